@@ -1,0 +1,63 @@
+#include "conversation/session.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "conversation/mood.h"
+#include "conversation/start_up.h"
+#include "conversation/voice.h"
+#include "core/cp932.h"
+#include "core/input_fields.h"
+
+namespace {
+
+std::string CurrentDirectory() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+}  // namespace
+
+std::string ReadConfigurationName() {
+    const auto bytes = ReadFileBytes("TOMOKA.POS");
+    if (!bytes) return "TOMOKA.CFG";
+    std::string name;
+    InputFields input(DecodeCp932(*bytes));
+    input.NextText(name);
+    return name;
+}
+
+void StartSequence(Context& context) {
+    AppState& state = context.state;
+    state.StartDirectory = CurrentDirectory();
+    state.ConfigFileName = ReadConfigurationName();
+    state.MoodPoints = 10;
+    state.print.AlternativeNameOption = 0;
+    StartUp(context);
+    ShowMoodFace(context);
+    context.stage.SetCharacterName(state.config.CharacterName);
+}
+
+FileResult ExitSequence(Context& context) {
+    AppState& state = context.state;
+    SayEntry(context, state.words.farewell);
+    // When the start directory is gone, the files go into the current one rather than nowhere.
+    if (!state.StartDirectory.empty()) (void)::chdir(state.StartDirectory.c_str());
+    FileResult result = SaveLearnedPairs(state.learned, "TOMOKA.USR");
+    const FileResult pos = WriteLinesAtomic("TOMOKA.POS", {state.ConfigFileName});
+    if (result.ok && !pos.ok) result = pos;
+    else if (!result.ok && !pos.ok) result.error += "\n" + pos.error;
+    return result;
+}
+
+void SwitchConfiguration(Context& context, const std::string& fileName) {
+    AppState& state = context.state;
+    const size_t slash = fileName.rfind('/');
+    state.ConfigFileName = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    for (int r = 1; r <= LearnedPairs::kRows && !state.learned.IsFree(r); ++r)
+        state.learned.rows[static_cast<size_t>(r)].key.clear();
+    StartUp(context);
+    ShowMoodFace(context);
+    context.stage.SetCharacterName(state.config.CharacterName);
+}

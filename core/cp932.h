@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Conversion between the Shift-JIS files (Windows code page 932) and the UTF-8 texts the
+// program holds in memory. The tables come from glibc's CP932 converter, built once.
+
+// Bytes that are not valid CP932 (a stray trail byte, a lead byte at the end) decode to
+// U+FFFD and never stop the decoding.
+std::string DecodeCp932(std::string_view bytes);
+
+// Characters that CP932 cannot hold become "?".
+std::string EncodeCp932(std::string_view utf8);
+
+// True when every character of the text has a CP932 code.
+bool CanEncodeCp932(std::string_view utf8);
+
+// The CP932 byte width of one Unicode character: 1 for ASCII and half-width katakana,
+// 2 for every other character (a character without a code counts as its "?" would, 1).
+int Cp932Width(char32_t codePoint);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The label row in progress and the count of rows on the current sheet. The six line
+// buffers hold CP932 bytes, one column per byte: postal code, address lines 1 to 3,
+// name lines 1 and 2.
+struct LabelSheetState {
+    enum Line { kPostalCode, kAddress1, kAddress2, kAddress3, kName1, kName2, kLineCount };
+    std::array<std::string, kLineCount> lines;
+    int LabelsWaiting = 0;
+    int RowsPrinted = 0;
+};

@@ -1,0 +1,30 @@
+#include "core/learned_pairs.h"
+
+#include <algorithm>
+
+#include "core/fields.h"
+#include "core/text.h"
+
+bool LearnedPairs::IsFree(int row) const { return TrimBlanks(rows[static_cast<size_t>(row)].key).empty(); }
+
+void LoadLearnedLines(LearnedPairs& pairs, const std::vector<std::string>& lines) {
+    const size_t count = std::min(lines.size(), static_cast<size_t>(LearnedPairs::kRows));
+    for (size_t i = 0; i < count; ++i) {
+        const Fields f = SplitFields(lines[i]);
+        pairs.rows[i + 1] = LearnedRow{f[0], f[1], f[2]};
+    }
+}
+
+std::vector<std::string> LearnedLinesToSave(const LearnedPairs& pairs) {
+    std::vector<std::string> lines;
+    for (int r = 1; r <= LearnedPairs::kRows; ++r) {
+        if (pairs.IsFree(r)) continue;
+        const LearnedRow& row = pairs.rows[static_cast<size_t>(r)];
+        lines.push_back(row.key + "," + row.reply + "," + row.voice);
+    }
+    return lines;
+}
+
+FileResult SaveLearnedPairs(const LearnedPairs& pairs, const std::string& path) {
+    return WriteLinesAtomic(path, LearnedLinesToSave(pairs));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/line_file.h"
+
+struct LearnedRow {
+    std::string key;
+    std::string reply;
+    std::string voice;
+};
+
+// Rows 1 to 1000 of learned word pairs (row 0 exists and stays empty), the word the
+// character has asked back and waits an answer for, and the cancellation state.
+struct LearnedPairs {
+    static constexpr int kRows = 1000;
+    std::array<LearnedRow, kRows + 1> rows;
+    std::string PendingWord;
+    int LastPairFlag = 0;
+    int LastPairRow = 0;  // the row the last LearnPair wrote
+
+    // A row is free when its key is empty after trimming blanks.
+    bool IsFree(int row) const;
+};
+
+// Loads lines into rows 1, 2, ... (one line per row, split with SplitFields: key, reply,
+// voice); lines after the 1000th are ignored; later rows keep their content.
+void LoadLearnedLines(LearnedPairs& pairs, const std::vector<std::string>& lines);
+
+// The lines the exit sequence writes: every filled row in order, so that rows after an
+// empty row are kept too; at most 1000.
+std::vector<std::string> LearnedLinesToSave(const LearnedPairs& pairs);
+
+FileResult SaveLearnedPairs(const LearnedPairs& pairs, const std::string& path);

@@ -1,0 +1,3 @@
+#include "platform/qt/qt_help_viewer.h"
+
+void QtHelpViewer::OpenIndex(const std::string&) {}

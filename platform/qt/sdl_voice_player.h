@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/voice_player.h"
+
+// Plays WAV files through SDL2 and waits until the sound has ended, repainting the
+// windows meanwhile but holding back clicks and keys. The audio device is opened on the
+// first voice and kept; without a device every voice is silence.
+class SdlVoicePlayer : public VoicePlayer {
+public:
+    SdlVoicePlayer();
+    ~SdlVoicePlayer() override;
+    SdlVoicePlayer(const SdlVoicePlayer&) = delete;
+    SdlVoicePlayer& operator=(const SdlVoicePlayer&) = delete;
+
+    void Play(const std::string& file) override;
+
+private:
+    bool OpenDevice();
+    unsigned device_ = 0;
+    bool triedToOpen_ = false;
+};

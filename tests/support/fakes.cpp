@@ -1,0 +1,45 @@
+#include "tests/support/fakes.h"
+
+#include <cstdio>
+
+void FakeClock::Set(const std::string& date, const std::string& time) {
+    std::sscanf(date.c_str(), "%d-%d-%d", &now.year, &now.month, &now.day);
+    std::sscanf(time.c_str(), "%d:%d:%d", &now.hour, &now.minute, &now.second);
+}
+
+double FakeRandom::Next() {
+    if (!sequence.empty()) {
+        last = sequence.front();
+        sequence.pop_front();
+    }
+    return last;
+}
+
+DialogAnswer ScriptedDialogs::MessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
+                                         DialogIcon icon) {
+    messages.push_back(Message{text, title, buttons, icon});
+    if (!answers.empty()) {
+        const DialogAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return buttons == DialogButtons::YesNo ? DialogAnswer::Yes : DialogAnswer::Ok;
+}
+
+std::string ScriptedDialogs::InputBox(const std::string& prompt, const std::string&, const std::string&) {
+    prompts.push_back(prompt);
+    if (inputs.empty()) return {};
+    std::string answer = inputs.front();
+    inputs.pop_front();
+    return answer;
+}
+
+void RecordingPrinter::PrintLine(int blanks, const std::string& text) {
+    current.push_back(std::string(static_cast<size_t>(blanks > 0 ? blanks : 0), ' ') + text);
+}
+
+void RecordingPrinter::EndJob() {
+    if (current.empty()) return;
+    jobs.push_back(current);
+    current.clear();
+}

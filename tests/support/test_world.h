@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/context.h"
+#include "tests/support/fakes.h"
+
+// A whole program world of fakes around one AppState.
+struct TestWorld {
+    AppState state;
+    FakeStage stage;
+    FakeClock clock;
+    FakeRandom random;
+    FakeVoicePlayer voice;
+    ScriptedDialogs dialogs;
+    FakeClipboard clipboard;
+    FakeHelpViewer help;
+    RecordingPrinter printer;
+    Platform platform{clock, random, voice, dialogs, clipboard, help, printer};
+    Context context{state, stage, platform};
+};
+
+// Runs each test in a fresh temporary directory that it makes the current directory, and
+// removes it afterwards.
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file given as UTF-8 lines, encoded to CP932 with CR LF after every line.
+    static void WriteCp932Lines(const std::string& path, const std::vector<std::string>& lines);
+    static void WriteBytes(const std::string& path, const std::string& bytes);
+    static std::string ReadBytes(const std::string& path);
+    // Decoded lines of a CP932 file (empty when it is missing).
+    static std::vector<std::string> ReadCp932Lines(const std::string& path);
+    // Path of a fixture in tests/data.
+    static std::string DataPath(const std::string& name);
+    // Copies the demo character of data/demo into the current directory.
+    static void CopyDemoCharacter();
+
+    std::string directory;
+
+private:
+    std::string previous_;
+};
+
+// A TempDirTest with a TestWorld.
+class WorldTest : public TempDirTest {
+protected:
+    TestWorld world;
+};
