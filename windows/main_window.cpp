@@ -1,0 +1,284 @@
+#include "windows/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "conversation/session.h"
+#include "core/text.h"
+#include "windows/configuration_chooser.h"
+#include "windows/picture_box.h"
+#include "windows/twips.h"
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& state, Platform& platform, QWidget* parent)
+    : QMainWindow(parent), context_{state, *this, platform}
+{
+    setObjectName("TOMOKA");
+    setWindowTitle("電脳秘書・Tomoka chan   V0.98");
+    BuildControls();
+    BuildMenus();
+    SetTabOrder();
+    ConnectButtons();
+    // A fixed border: the window keeps its size.
+    setFixedSize(sizeHint());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildControls()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(Twips(9495), Twips(5820) - 20);
+    setCentralWidget(client);
+
+    const auto label = [client](const char* name, QRect rect, const char* caption) {
+        auto* l = new QLabel(caption, client);
+        l->setObjectName(name);
+        l->setGeometry(rect);
+        return l;
+    };
+    Picture1 = label("Picture1", TwipsRect(0, 0, 3135, 3855), "");
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture2 = label("Picture2", TwipsRect(3240, 120, 6135, 1335), "");
+    Picture2->setAlignment(Qt::AlignCenter);
+    Label1 = label("Label1", TwipsRect(3240, 1800, 4575, 255), "Label1");
+    Label2 = label("Label2", TwipsRect(8640, 1800, 375, 255), "MP");
+    Label3 = label("Label3", TwipsRect(9000, 1800, 375, 255), "Label3");
+
+    Text1 = new QPlainTextEdit(client);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(TwipsRect(3240, 2160, 6135, 1695));
+    Text1->setStyleSheet("QPlainTextEdit { background-color: #e0ffff; }");
+    Text1->installEventFilter(this);
+
+    const auto borderless = [client](const char* name, QRect rect, const char* text) {
+        auto* box = new QLineEdit(text, client);
+        box->setObjectName(name);
+        box->setGeometry(rect);
+        box->setFrame(false);
+        box->setReadOnly(true);
+        return box;
+    };
+    Text3 = borderless("Text3", TwipsRect(6840, 3960, 2535, 270), "Text3");
+    Text2 = borderless("Text2", TwipsRect(5280, 4560, 4095, 405), "");
+
+    const auto button = [client](const char* name, QRect rect, const char* caption) {
+        auto* b = new QPushButton(caption, client);
+        b->setObjectName(name);
+        b->setGeometry(rect);
+        return b;
+    };
+    Command1 = button("Command1", TwipsRect(120, 3960, 3375, 495), "Command1");
+    // The other buttons sit in three rows of three under the talk button.
+    const auto grid = [](int column, int row) { return TwipsRect(120 + column * 1620, 4530 + row * 420, 1560, 390); };
+    Command4 = button("Command4", grid(0, 0), "ちゃい(取消)");
+    Command8 = button("Command8", grid(1, 0), "変身");
+    Command7 = button("Command7", grid(2, 0), "ｽｹｼﾞｭｰﾙを聞く");
+    Command5 = button("Command5", grid(0, 1), "ｽｹｼﾞｭｰﾙ入力");
+    Command6 = button("Command6", grid(1, 1), "予定確認");
+    Command11 = button("Command11", grid(2, 1), "住所録");
+    Command10 = button("Command10", grid(0, 2), "日記帳");
+    Command9 = button("Command9", grid(1, 2), "ｱｲﾃﾞｱﾉｰﾄ");
+    Command2 = button("Command2", grid(2, 2), "おしまい");
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::Tick);
+    Timer1->start();
+}
+
+void MainWindow::BuildMenus()
+{
+    mnuEdit = menuBar()->addMenu("編集(&E)");
+    mnuEdit->setObjectName("mnuEdit");
+    const char* captions[] = {"切り取り", "コピー", "貼り付け"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* item = mnuEdit->addAction(captions[i]);
+        item->setObjectName("mnuEditItem");
+        item->setProperty("index", i);
+        connect(item, &QAction::triggered, this, [this, i] { EditMenu(i); });
+        mnuEditItem[static_cast<size_t>(i)] = item;
+    }
+    Setumei = menuBar()->addAction("操作説明");
+    Setumei->setObjectName("Setumei");
+    connect(Setumei, &QAction::triggered, this, [this] { context_.platform.help.OpenIndex("TOMOKA.HLP"); });
+}
+
+void MainWindow::SetTabOrder()
+{
+    // The focusable controls in their tab order (pictures and labels take no focus).
+    QWidget* order[] = {Command1, Text1,  Command2, Command4, Command5,  Command7,  Command8,
+                        Command6, Text2,  Command9, Command10, Command11, Text3};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::ConnectButtons()
+{
+    connect(Command1, &QPushButton::clicked, this, &MainWindow::OnTalk);
+    connect(Command4, &QPushButton::clicked, this, &MainWindow::OnCancelPair);
+    connect(Command8, &QPushButton::clicked, this, &MainWindow::OnChooser);
+    connect(Command7, &QPushButton::clicked, this, &MainWindow::OnAskSchedule);
+    connect(Command5, &QPushButton::clicked, this, &MainWindow::OnScheduleEntry);
+    connect(Command6, &QPushButton::clicked, this, &MainWindow::OnScheduleReview);
+    connect(Command11, &QPushButton::clicked, this, &MainWindow::OnAddressBook);
+    connect(Command10, &QPushButton::clicked, this, &MainWindow::OnDiary);
+    connect(Command9, &QPushButton::clicked, this, &MainWindow::OnIdeaNotes);
+    connect(Command2, &QPushButton::clicked, this, &MainWindow::Exit);
+}
+
+void MainWindow::Start()
+{
+    StartSequence(context_);
+}
+
+void MainWindow::Tick()
+{
+    const Clock& clock = context_.platform.clock;
+    Text3->setText(Q(clock.DateText() + "   " + clock.TimeText()));
+}
+
+void MainWindow::EditMenu(int index)
+{
+    Clipboard& clipboard = context_.platform.clipboard;
+    QTextCursor cursor = Text1->textCursor();
+    // The editor's selection uses U+2029 for line breaks; the clipboard gets plain ones.
+    const std::string selected = cursor.selectedText().replace(QChar(0x2029), '\n').toStdString();
+    if (index == 0 || index == 1) {
+        clipboard.Clear();
+        clipboard.SetText(selected);
+        if (index == 0) cursor.removeSelectedText();
+    } else {
+        cursor.insertText(Q(clipboard.Text()));
+    }
+    Text1->setTextCursor(cursor);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typing into the speech box moves the focus to the talk button instead; the mouse
+    // and the edit menu still work on the box.
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (!shortcut && (!key->text().isEmpty() || key->key() == Qt::Key_Return)) {
+            Command1->setFocus();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::RunExitSequence()
+{
+    if (exited_) return true;
+    exited_ = true;
+    const FileResult saved = ExitSequence(context_);
+    if (!saved.ok) {
+        context_.platform.dialogs.Tell("学習した言葉を保存できませんでした。\n" + saved.error, "おしまい",
+                                       DialogIcon::Critical);
+    }
+    return saved.ok;
+}
+
+void MainWindow::Exit()
+{
+    RunExitSequence();
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing the window by its frame saves like "おしまい", so taught words are not lost.
+    RunExitSequence();
+    event->accept();
+    QApplication::quit();
+}
+
+void MainWindow::OnTalk() {}
+
+void MainWindow::OnCancelPair() {}
+
+void MainWindow::OnChooser()
+{
+    if (!chooser_) chooser_ = new ConfigurationChooser(context_, this);
+    chooser_->Open();
+    Label1->setText(Q(context_.state.config.CharacterName));
+}
+
+void MainWindow::OnAskSchedule() {}
+
+void MainWindow::OnScheduleEntry() {}
+
+void MainWindow::OnScheduleReview() {}
+
+void MainWindow::OnAddressBook() {}
+
+void MainWindow::OnDiary() {}
+
+void MainWindow::OnIdeaNotes() {}
+
+// Stage
+
+void MainWindow::SetSpeech(const std::string& text)
+{
+    Text1->setPlainText(Q(ReplaceLineBreaks(text, "\n")));
+}
+
+std::string MainWindow::Speech() const
+{
+    return Text1->toPlainText().toStdString();
+}
+
+void MainWindow::SetVoiceName(const std::string& file)
+{
+    Text2->setText(Q(file));
+}
+
+void MainWindow::ShowFace(const std::string& file)
+{
+    ShowPictureFile(Picture1, file);
+}
+
+void MainWindow::ShowTitle(const std::string& file)
+{
+    ShowPictureFile(Picture2, file);
+}
+
+void MainWindow::SetCharacterName(const std::string& name)
+{
+    Label1->setText(Q(name));
+}
+
+void MainWindow::SetMoodText(const std::string& text)
+{
+    Label3->setText(Q(text));
+}
+
+void MainWindow::SetTalkCaption(const std::string& caption)
+{
+    Command1->setText(Q(caption));
+}
+
+void MainWindow::Repaint()
+{
+    Text1->repaint();
+    Text2->repaint();
+    Picture1->repaint();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+
+#include "core/context.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class ConfigurationChooser;
+
+// The main window TOMOKA: the character's face, name, mood, speech box and clock, and the
+// buttons that open every other function. It is the Stage the logic writes to.
+class MainWindow : public QMainWindow, public Stage {
+    Q_OBJECT
+
+public:
+    MainWindow(AppState& state, Platform& platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Context& context() { return context_; }
+
+    // The start sequence: configuration name, StartUp, face and name.
+    void Start();
+
+    // Stage
+    void SetSpeech(const std::string& text) override;
+    std::string Speech() const override;
+    void SetVoiceName(const std::string& file) override;
+    void ShowFace(const std::string& file) override;
+    void ShowTitle(const std::string& file) override;
+    void SetCharacterName(const std::string& name) override;
+    void SetMoodText(const std::string& text) override;
+    void SetTalkCaption(const std::string& caption) override;
+    void Repaint() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void SetTabOrder();
+    void ConnectButtons();
+    void Tick();
+    void EditMenu(int index);
+    void Exit();
+    bool RunExitSequence();
+
+    void OnTalk();
+    void OnCancelPair();
+    void OnChooser();
+    void OnAskSchedule();
+    void OnScheduleEntry();
+    void OnScheduleReview();
+    void OnAddressBook();
+    void OnDiary();
+    void OnIdeaNotes();
+
+    Context context_;
+    bool exited_ = false;
+
+    QLabel* Picture1 = nullptr;
+    QLabel* Picture2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QPushButton* Command10 = nullptr;
+    QPushButton* Command11 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QMenu* mnuEdit = nullptr;
+    std::array<QAction*, 3> mnuEditItem{};
+    QAction* Setumei = nullptr;
+
+    QPointer<ConfigurationChooser> chooser_;
+};
