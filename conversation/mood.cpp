@@ -4,20 +4,26 @@
 
 #include "conversation/voice.h"
 
-void ShowMoodFace(Context& context) {
+void ShowMoodFace(Context& context)
+{
     AppState& state = context.state;
     const std::string now = context.platform.clock.TimeText();
     const bool night = now > "23:00:00" || now < "06:00:00";
     const int mood = state.MoodPoints;
-    if (mood >= 0 && mood <= 29) state.FaceIndex = night ? kFaceBlinking : kFaceDispleased;
-    else if (mood >= 30 && mood <= 49) state.FaceIndex = night ? kFaceSleepy : kFaceTired;
-    else if (mood >= 50 && mood <= 80) state.FaceIndex = kFaceCheerful;
-    else if (mood >= 81 && mood <= 999) state.FaceIndex = kFaceLaughing;
+    if (mood >= 0 && mood <= 29)
+        state.FaceIndex = night ? kFaceBlinking : kFaceDispleased;
+    else if (mood >= 30 && mood <= 49)
+        state.FaceIndex = night ? kFaceSleepy : kFaceTired;
+    else if (mood >= 50 && mood <= 80)
+        state.FaceIndex = kFaceCheerful;
+    else if (mood >= 81 && mood <= 999)
+        state.FaceIndex = kFaceLaughing;
     context.stage.ShowFace(state.config.FaceFiles[static_cast<size_t>(state.FaceIndex)]);
     context.stage.SetMoodText(std::to_string(mood));
 }
 
-void Greet(Context& context) {
+void Greet(Context& context)
+{
     AppState& state = context.state;
     const WordTables& words = state.words;
     const std::string t = context.platform.clock.TimeText();

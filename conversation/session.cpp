@@ -12,14 +12,16 @@
 
 namespace {
 
-std::string CurrentDirectory() {
+std::string CurrentDirectory()
+{
     char buffer[PATH_MAX];
     return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
 }  // namespace
 
-std::string ReadConfigurationName() {
+std::string ReadConfigurationName()
+{
     const auto bytes = ReadFileBytes("TOMOKA.POS");
     if (!bytes) return "TOMOKA.CFG";
     std::string name;
@@ -28,7 +30,8 @@ std::string ReadConfigurationName() {
     return name;
 }
 
-void StartSequence(Context& context) {
+void StartSequence(Context& context)
+{
     AppState& state = context.state;
     state.StartDirectory = CurrentDirectory();
     state.ConfigFileName = ReadConfigurationName();
@@ -39,19 +42,23 @@ void StartSequence(Context& context) {
     context.stage.SetCharacterName(state.config.CharacterName);
 }
 
-FileResult ExitSequence(Context& context) {
+FileResult ExitSequence(Context& context)
+{
     AppState& state = context.state;
     SayEntry(context, state.words.farewell);
     // When the start directory is gone, the files go into the current one rather than nowhere.
     if (!state.StartDirectory.empty()) (void)::chdir(state.StartDirectory.c_str());
     FileResult result = SaveLearnedPairs(state.learned, "TOMOKA.USR");
     const FileResult pos = WriteLinesAtomic("TOMOKA.POS", {state.ConfigFileName});
-    if (result.ok && !pos.ok) result = pos;
-    else if (!result.ok && !pos.ok) result.error += "\n" + pos.error;
+    if (result.ok && !pos.ok)
+        result = pos;
+    else if (!result.ok && !pos.ok)
+        result.error += "\n" + pos.error;
     return result;
 }
 
-void SwitchConfiguration(Context& context, const std::string& fileName) {
+void SwitchConfiguration(Context& context, const std::string& fileName)
+{
     AppState& state = context.state;
     const size_t slash = fileName.rfind('/');
     state.ConfigFileName = slash == std::string::npos ? fileName : fileName.substr(slash + 1);

@@ -3,7 +3,8 @@
 #include "conversation/mood.h"
 #include "conversation/voice.h"
 
-void Speak(Context& context, const std::string& text, const std::string& voice) {
+void Speak(Context& context, const std::string& text, const std::string& voice)
+{
     const AppState& state = context.state;
     const auto& faces = state.config.FaceFiles;
     context.stage.ShowFace(faces[kFaceMouthOpen]);

@@ -9,9 +9,13 @@ namespace {
 // Each line a loader reads is shown in the speech box while it is processed. Nothing is
 // painted during the loop, so only the last line shown can ever be seen: the loaders
 // show that one line instead of redrawing the box for every line of a large file.
-void ShowLastLine(Context& context, const std::string& line) { context.stage.SetSpeech(line); }
+void ShowLastLine(Context& context, const std::string& line)
+{
+    context.stage.SetSpeech(line);
+}
 
-bool LoadConfigurationFile(Context& context) {
+bool LoadConfigurationFile(Context& context)
+{
     LineReader reader(context.state.ConfigFileName);
     if (!reader.IsOpen()) {
         context.stage.SetSpeech("環境設定ファィル無し");
@@ -28,7 +32,8 @@ bool LoadConfigurationFile(Context& context) {
     return true;
 }
 
-bool LoadWordFile(Context& context) {
+bool LoadWordFile(Context& context)
+{
     const std::string& name = context.state.config.WordFileName;
     LineReader reader(name);
     if (name.empty() || !reader.IsOpen()) {
@@ -44,17 +49,21 @@ bool LoadWordFile(Context& context) {
         any = true;
         lastWasError = !ApplyWordLine(words, SplitFields(line));
     }
-    if (lastWasError) context.stage.SetSpeech("基本語テーブルエラー");
-    else if (any) ShowLastLine(context, line);
+    if (lastWasError)
+        context.stage.SetSpeech("基本語テーブルエラー");
+    else if (any)
+        ShowLastLine(context, line);
     return true;
 }
 
-void LoadLearnedPairsFile(Context& context) {
+void LoadLearnedPairsFile(Context& context)
+{
     const auto lines = ReadLines(context.state.config.LearnedFileName, LearnedPairs::kRows);
     if (lines) LoadLearnedLines(context.state.learned, *lines);
 }
 
-void LoadHolidays(Context& context) {
+void LoadHolidays(Context& context)
+{
     const auto lines = ReadLines("TOMOKA.HDY");
     if (!lines) {
         context.platform.dialogs.Tell("休日テーブル無し", "", DialogIcon::None);
@@ -63,7 +72,8 @@ void LoadHolidays(Context& context) {
     ReadHolidayLines(context.state.holidays, *lines);
 }
 
-void LoadPrintSettings(Context& context) {
+void LoadPrintSettings(Context& context)
+{
     PrintSettings& print = context.state.print;
     if (const auto formats = ReadFileBytes("TOMOKA.YOS")) ReadFormatsText(print, DecodeCp932(*formats));
     if (const auto layout = ReadFileBytes("TOMOKA.LAB")) ReadLabelLayoutText(print, DecodeCp932(*layout));
@@ -75,7 +85,8 @@ void LoadPrintSettings(Context& context) {
 
 }  // namespace
 
-void StartUp(Context& context) {
+void StartUp(Context& context)
+{
     ConfigValues& config = context.state.config;
     config.WordFileName.clear();
     config.LearnedFileName.clear();

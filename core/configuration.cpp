@@ -3,7 +3,8 @@
 #include <string_view>
 #include <utility>
 
-bool ApplyConfigLine(ConfigValues& config, const Fields& fields) {
+bool ApplyConfigLine(ConfigValues& config, const Fields& fields)
+{
     const std::string& key = fields[0];
     const std::string& value = fields[1];
     const std::pair<std::string_view, std::string*> slots[] = {

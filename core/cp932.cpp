@@ -14,16 +14,20 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Lead bytes of a double-byte CP932 character.
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 struct Tables {
-    std::array<char32_t, 256> single{};              // single byte -> code point (0 = invalid)
+    std::array<char32_t, 256> single{};                            // single byte -> code point (0 = invalid)
     std::vector<char32_t> dbcs = std::vector<char32_t>(65536, 0);  // lead<<8|trail -> code point
     std::vector<unsigned short> encode = std::vector<unsigned short>(65536, 0);  // BMP -> CP932 code
     std::vector<unsigned char> encodable = std::vector<unsigned char>(65536, 0);
 };
 
-char32_t ConvertOne(iconv_t cd, const char* in, size_t inLength) {
+char32_t ConvertOne(iconv_t cd, const char* in, size_t inLength)
+{
     char32_t out = 0;
     char* inPtr = const_cast<char*>(in);
     char* outPtr = reinterpret_cast<char*>(&out);
@@ -35,7 +39,8 @@ char32_t ConvertOne(iconv_t cd, const char* in, size_t inLength) {
     return out;
 }
 
-std::string EncodeOneWithIconv(iconv_t cd, char32_t cp) {
+std::string EncodeOneWithIconv(iconv_t cd, char32_t cp)
+{
     char buffer[8];
     char* inPtr = reinterpret_cast<char*>(&cp);
     size_t inLeft = sizeof cp;
@@ -46,7 +51,8 @@ std::string EncodeOneWithIconv(iconv_t cd, char32_t cp) {
     return std::string(buffer, sizeof buffer - outLeft);
 }
 
-void RegisterEncoding(Tables& t, iconv_t toCp932, char32_t cp) {
+void RegisterEncoding(Tables& t, iconv_t toCp932, char32_t cp)
+{
     if (cp == 0 || cp > 0xFFFF || t.encodable[cp]) return;
     const std::string bytes = EncodeOneWithIconv(toCp932, cp);
     if (bytes.size() == 1) {
@@ -59,7 +65,8 @@ void RegisterEncoding(Tables& t, iconv_t toCp932, char32_t cp) {
     }
 }
 
-std::unique_ptr<Tables> BuildTables() {
+std::unique_ptr<Tables> BuildTables()
+{
     auto t = std::make_unique<Tables>();
     iconv_t fromCp932 = iconv_open("UTF-32LE", "CP932");
     iconv_t toCp932 = iconv_open("CP932", "UTF-32LE");
@@ -94,7 +101,8 @@ std::unique_ptr<Tables> BuildTables() {
     return t;
 }
 
-const Tables& GetTables() {
+const Tables& GetTables()
+{
     static std::once_flag once;
     static std::unique_ptr<Tables> tables;
     std::call_once(once, [] { tables = BuildTables(); });
@@ -103,7 +111,8 @@ const Tables& GetTables() {
 
 }  // namespace
 
-std::string DecodeCp932(std::string_view bytes) {
+std::string DecodeCp932(std::string_view bytes)
+{
     const Tables& t = GetTables();
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
@@ -129,7 +138,8 @@ std::string DecodeCp932(std::string_view bytes) {
     return out;
 }
 
-std::string EncodeCp932(std::string_view utf8) {
+std::string EncodeCp932(std::string_view utf8)
+{
     const Tables& t = GetTables();
     std::string out;
     out.reserve(utf8.size());
@@ -153,7 +163,8 @@ std::string EncodeCp932(std::string_view utf8) {
     return out;
 }
 
-bool CanEncodeCp932(std::string_view utf8) {
+bool CanEncodeCp932(std::string_view utf8)
+{
     const Tables& t = GetTables();
     size_t i = 0;
     while (i < utf8.size()) {
@@ -163,7 +174,8 @@ bool CanEncodeCp932(std::string_view utf8) {
     return true;
 }
 
-int Cp932Width(char32_t codePoint) {
+int Cp932Width(char32_t codePoint)
+{
     if (codePoint < 0x80) return 1;
     if (codePoint >= 0xFF61 && codePoint <= 0xFF9F) return 1;
     const Tables& t = GetTables();

@@ -4,7 +4,8 @@ namespace {
 constexpr std::string_view kFullWidthColon = "：";
 }
 
-Fields SplitFields(std::string_view line) {
+Fields SplitFields(std::string_view line)
+{
     Fields fields;
     size_t n = 0;
     const size_t colon = line.find(kFullWidthColon);

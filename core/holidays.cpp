@@ -3,20 +3,24 @@
 #include "core/text.h"
 
 namespace {
-int ToInt(long long value) {
+int ToInt(long long value)
+{
     if (value > 2147483647LL) return 2147483647;
     if (value < -2147483647LL) return -2147483647;
     return static_cast<int>(value);
 }
 }  // namespace
 
-bool HolidayTable::IsHoliday(int month, int day) const {
+bool HolidayTable::IsHoliday(int month, int day) const
+{
     for (int i = 1; i <= kRows; ++i)
-        if (rows[static_cast<size_t>(i)].month == month && rows[static_cast<size_t>(i)].day == day) return true;
+        if (rows[static_cast<size_t>(i)].month == month && rows[static_cast<size_t>(i)].day == day)
+            return true;
     return false;
 }
 
-void ReadHolidayLines(HolidayTable& table, const std::vector<std::string>& lines) {
+void ReadHolidayLines(HolidayTable& table, const std::vector<std::string>& lines)
+{
     int n = 1;
     for (const std::string& line : lines) {
         if (n > HolidayTable::kRows) break;

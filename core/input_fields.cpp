@@ -3,17 +3,25 @@
 #include "core/text.h"
 
 namespace {
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 }  // namespace
 
-bool InputFields::AtEnd() const {
+bool InputFields::AtEnd() const
+{
     size_t i = position_;
     while (i < text_.size() && (IsBlank(text_[i]) || IsLineEnd(text_[i]))) ++i;
     return i >= text_.size();
 }
 
-bool InputFields::NextText(std::string& value) {
+bool InputFields::NextText(std::string& value)
+{
     // Line ends before a value only separate values that were already read.
     while (position_ < text_.size() && (IsBlank(text_[position_]) || IsLineEnd(text_[position_])))
         ++position_;
@@ -45,7 +53,8 @@ bool InputFields::NextText(std::string& value) {
     return true;
 }
 
-bool InputFields::NextNumber(long long& value) {
+bool InputFields::NextNumber(long long& value)
+{
     std::string text;
     if (!NextText(text)) return false;
     value = ReadNumber(text);

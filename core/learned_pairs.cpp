@@ -5,9 +5,13 @@
 #include "core/fields.h"
 #include "core/text.h"
 
-bool LearnedPairs::IsFree(int row) const { return TrimBlanks(rows[static_cast<size_t>(row)].key).empty(); }
+bool LearnedPairs::IsFree(int row) const
+{
+    return TrimBlanks(rows[static_cast<size_t>(row)].key).empty();
+}
 
-void LoadLearnedLines(LearnedPairs& pairs, const std::vector<std::string>& lines) {
+void LoadLearnedLines(LearnedPairs& pairs, const std::vector<std::string>& lines)
+{
     const size_t count = std::min(lines.size(), static_cast<size_t>(LearnedPairs::kRows));
     for (size_t i = 0; i < count; ++i) {
         const Fields f = SplitFields(lines[i]);
@@ -15,7 +19,8 @@ void LoadLearnedLines(LearnedPairs& pairs, const std::vector<std::string>& lines
     }
 }
 
-std::vector<std::string> LearnedLinesToSave(const LearnedPairs& pairs) {
+std::vector<std::string> LearnedLinesToSave(const LearnedPairs& pairs)
+{
     std::vector<std::string> lines;
     for (int r = 1; r <= LearnedPairs::kRows; ++r) {
         if (pairs.IsFree(r)) continue;
@@ -25,6 +30,7 @@ std::vector<std::string> LearnedLinesToSave(const LearnedPairs& pairs) {
     return lines;
 }
 
-FileResult SaveLearnedPairs(const LearnedPairs& pairs, const std::string& path) {
+FileResult SaveLearnedPairs(const LearnedPairs& pairs, const std::string& path)
+{
     return WriteLinesAtomic(path, LearnedLinesToSave(pairs));
 }

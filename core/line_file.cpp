@@ -13,11 +13,13 @@ namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
 
-FileResult Failure(const std::string& path, int error) {
+FileResult Failure(const std::string& path, int error)
+{
     return FileResult{false, path + ": " + std::strerror(error)};
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes)
+{
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -30,25 +32,29 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path)
+{
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
 }  // namespace
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& path)
+{
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-long long FileSize(const std::string& path) {
+long long FileSize(const std::string& path)
+{
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long long>(st.st_size);
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
+std::optional<std::string> ReadFileBytes(const std::string& path)
+{
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::string data;
@@ -61,17 +67,20 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     return data;
 }
 
-LineReader::LineReader(const std::string& path) {
+LineReader::LineReader(const std::string& path)
+{
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
     file_ = std::fopen(path.c_str(), "rb");
 }
 
-LineReader::~LineReader() {
+LineReader::~LineReader()
+{
     if (file_) std::fclose(file_);
 }
 
-bool LineReader::Fill() {
+bool LineReader::Fill()
+{
     if (eof_ || !file_) return false;
     buffer_.erase(0, position_);
     position_ = 0;
@@ -83,7 +92,8 @@ bool LineReader::Fill() {
     return n > 0;
 }
 
-bool LineReader::Next(std::string& line) {
+bool LineReader::Next(std::string& line)
+{
     if (!file_) return false;
     for (;;) {
         const size_t end = buffer_.find_first_of("\r\n", position_);
@@ -106,7 +116,8 @@ bool LineReader::Next(std::string& line) {
     }
 }
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
+std::vector<std::string> SplitLines(std::string_view bytes)
+{
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < bytes.size()) {
@@ -122,7 +133,8 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
     return lines;
 }
 
-std::optional<std::vector<std::string>> ReadLines(const std::string& path, size_t maxLines) {
+std::optional<std::vector<std::string>> ReadLines(const std::string& path, size_t maxLines)
+{
     LineReader reader(path);
     if (!reader.IsOpen()) return std::nullopt;
     std::vector<std::string> lines;
@@ -131,7 +143,8 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path, size_
     return lines;
 }
 
-std::string EncodeLines(const std::vector<std::string>& lines) {
+std::string EncodeLines(const std::vector<std::string>& lines)
+{
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += EncodeCp932(line);
@@ -140,7 +153,8 @@ std::string EncodeLines(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-FileResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
+FileResult WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
     std::string temp = DirectoryOf(path) + "/.tomoka-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Failure(path, errno);
@@ -170,11 +184,13 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
     return {};
 }
 
-FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines)
+{
     return WriteFileAtomic(path, EncodeLines(lines));
 }
 
-FileResult AppendBytes(const std::string& path, std::string_view bytes) {
+FileResult AppendBytes(const std::string& path, std::string_view bytes)
+{
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0) return Failure(path, errno);
     const off_t before = ::lseek(fd, 0, SEEK_END);
@@ -187,11 +203,13 @@ FileResult AppendBytes(const std::string& path, std::string_view bytes) {
     return {};
 }
 
-FileResult AppendLines(const std::string& path, const std::vector<std::string>& lines) {
+FileResult AppendLines(const std::string& path, const std::vector<std::string>& lines)
+{
     return AppendBytes(path, EncodeLines(lines));
 }
 
-FileResult RemoveFile(const std::string& path) {
+FileResult RemoveFile(const std::string& path)
+{
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Failure(path, errno);
     return {};
 }

@@ -8,13 +8,15 @@
 namespace {
 
 // Byte offset of the character at 0-based character index n (text.size() when beyond).
-size_t ByteOffsetOfChar(std::string_view text, int n) {
+size_t ByteOffsetOfChar(std::string_view text, int n)
+{
     size_t i = 0;
     for (int k = 0; k < n && i < text.size(); ++k) NextCodePoint(text, i);
     return i;
 }
 
-int CharsInBytes(std::string_view text, size_t byteEnd) {
+int CharsInBytes(std::string_view text, size_t byteEnd)
+{
     int count = 0;
     size_t i = 0;
     while (i < byteEnd && i < text.size()) {
@@ -26,14 +28,19 @@ int CharsInBytes(std::string_view text, size_t byteEnd) {
 
 }  // namespace
 
-int CharCount(std::string_view text) { return CharsInBytes(text, text.size()); }
+int CharCount(std::string_view text)
+{
+    return CharsInBytes(text, text.size());
+}
 
-std::string LeftChars(std::string_view text, int n) {
+std::string LeftChars(std::string_view text, int n)
+{
     if (n <= 0) return {};
     return std::string(text.substr(0, ByteOffsetOfChar(text, n)));
 }
 
-std::string MidChars(std::string_view text, int start, int n) {
+std::string MidChars(std::string_view text, int start, int n)
+{
     if (start < 1) start = 1;
     const size_t begin = ByteOffsetOfChar(text, start - 1);
     if (begin >= text.size()) return {};
@@ -42,13 +49,15 @@ std::string MidChars(std::string_view text, int start, int n) {
     return std::string(rest.substr(0, ByteOffsetOfChar(rest, n)));
 }
 
-std::string RightChars(std::string_view text, int n) {
+std::string RightChars(std::string_view text, int n)
+{
     const int count = CharCount(text);
     if (n >= count) return std::string(text);
     return MidChars(text, count - n + 1);
 }
 
-int FindChars(std::string_view text, std::string_view needle, int start) {
+int FindChars(std::string_view text, std::string_view needle, int start)
+{
     if (start < 1) start = 1;
     const size_t begin = ByteOffsetOfChar(text, start - 1);
     if (begin > text.size()) return 0;
@@ -59,11 +68,13 @@ int FindChars(std::string_view text, std::string_view needle, int start) {
     return CharsInBytes(text, found) + 1;
 }
 
-bool Contains(std::string_view text, std::string_view needle) {
+bool Contains(std::string_view text, std::string_view needle)
+{
     return text.find(needle) != std::string_view::npos;
 }
 
-int ByteWidth(std::string_view text) {
+int ByteWidth(std::string_view text)
+{
     int width = 0;
     size_t i = 0;
     while (i < text.size()) {
@@ -77,7 +88,8 @@ int ByteWidth(std::string_view text) {
     return width;
 }
 
-std::string CutToWidth(std::string_view text, int width) {
+std::string CutToWidth(std::string_view text, int width)
+{
     int used = 0;
     size_t i = 0;
     while (i < text.size()) {
@@ -90,26 +102,33 @@ std::string CutToWidth(std::string_view text, int width) {
     return std::string(text.substr(0, i));
 }
 
-std::string FitToWidth(std::string_view text, int width) {
+std::string FitToWidth(std::string_view text, int width)
+{
     if (width <= 0) return {};
     std::string out = CutToWidth(text, width);
     out.append(static_cast<size_t>(width - ByteWidth(out)), ' ');
     return out;
 }
 
-std::string TrimLeftBlanks(std::string_view text) {
+std::string TrimLeftBlanks(std::string_view text)
+{
     const size_t first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
-std::string TrimRightBlanks(std::string_view text) {
+std::string TrimRightBlanks(std::string_view text)
+{
     const size_t last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
-std::string TrimBlanks(std::string_view text) { return TrimRightBlanks(TrimLeftBlanks(text)); }
+std::string TrimBlanks(std::string_view text)
+{
+    return TrimRightBlanks(TrimLeftBlanks(text));
+}
 
-long long ReadNumber(std::string_view text) {
+long long ReadNumber(std::string_view text)
+{
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
@@ -126,7 +145,8 @@ long long ReadNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string ReplaceLineBreaks(std::string_view text, std::string_view replacement) {
+std::string ReplaceLineBreaks(std::string_view text, std::string_view replacement)
+{
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "core/utf8.h"
 
-char32_t NextCodePoint(std::string_view text, size_t& index) {
+char32_t NextCodePoint(std::string_view text, size_t& index)
+{
     const auto b0 = static_cast<unsigned char>(text[index]);
     int length = 1;
     char32_t cp = b0;
@@ -33,7 +34,8 @@ char32_t NextCodePoint(std::string_view text, size_t& index) {
     return cp;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp)
+{
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {

@@ -4,7 +4,8 @@
 
 namespace {
 
-void AddRow(WordList& list, const std::string& text, const std::string& voice) {
+void AddRow(WordList& list, const std::string& text, const std::string& voice)
+{
     ++list.count;
     if (list.count > WordList::kRows) return;  // rows beyond 20 are dropped
     list.rows[static_cast<size_t>(list.count)] = WordEntry{text, voice};
@@ -12,13 +13,15 @@ void AddRow(WordList& list, const std::string& text, const std::string& voice) {
 
 }  // namespace
 
-void ResetListCounters(WordTables& t) {
-    for (WordList* list : {&t.playDumb, &t.sulky, &t.praiseWords, &t.scoldWords, &t.shy, &t.vague, &t.excuses,
-                           &t.rightAnswer})
+void ResetListCounters(WordTables& t)
+{
+    for (WordList* list :
+         {&t.playDumb, &t.sulky, &t.praiseWords, &t.scoldWords, &t.shy, &t.vague, &t.excuses, &t.rightAnswer})
         list->count = 0;
 }
 
-bool ApplyWordLine(WordTables& t, const Fields& f) {
+bool ApplyWordLine(WordTables& t, const Fields& f)
+{
     const std::string_view key = f[0];
     struct Entry {
         std::string_view key;

@@ -5,7 +5,8 @@
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
-long long DaysFromCivil(long long y, int m, int d) {
+long long DaysFromCivil(long long y, int m, int d)
+{
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
     const long long yoe = y - era * 400;
@@ -14,7 +15,8 @@ long long DaysFromCivil(long long y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-void CivilFromDays(long long z, long long& y, int& m, int& d) {
+void CivilFromDays(long long z, long long& y, int& m, int& d)
+{
     z += 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
     const long long doe = z - era * 146097;
@@ -28,21 +30,24 @@ void CivilFromDays(long long z, long long& y, int& m, int& d) {
 
 }  // namespace
 
-std::string Clock::TimeText() const {
+std::string Clock::TimeText() const
+{
     const ClockReading now = Now();
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", now.hour, now.minute, now.second);
     return buffer;
 }
 
-std::string Clock::DateText() const {
+std::string Clock::DateText() const
+{
     const ClockReading now = Now();
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", now.year, now.month, now.day);
     return buffer;
 }
 
-int Clock::Weekday(int year, int month, int day) {
+int Clock::Weekday(int year, int month, int day)
+{
     const long long days = DaysFromCivil(year, month, day);
     // 1970-01-01 was a Thursday (5 in 1 = Sunday numbering).
     long long w = (days + 4) % 7;
@@ -50,7 +55,8 @@ int Clock::Weekday(int year, int month, int day) {
     return static_cast<int>(w) + 1;
 }
 
-std::string Clock::DateFromParts(int year, int month, int day) {
+std::string Clock::DateFromParts(int year, int month, int day)
+{
     long long y = year + (month - 1) / 12;
     int m = (month - 1) % 12;
     if (m < 0) {

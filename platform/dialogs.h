@@ -17,11 +17,13 @@ public:
                                  const std::string& defaultText = "") = 0;
 
     // Shorthand for a confirmation with OK and Cancel: true only for OK.
-    bool Confirm(const std::string& text, const std::string& title, DialogIcon icon = DialogIcon::Question) {
+    bool Confirm(const std::string& text, const std::string& title, DialogIcon icon = DialogIcon::Question)
+    {
         return MessageBox(text, DialogButtons::OkCancel, title, icon) == DialogAnswer::Ok;
     }
     // Shorthand for a notice with one OK button.
-    void Tell(const std::string& text, const std::string& title, DialogIcon icon = DialogIcon::Exclamation) {
+    void Tell(const std::string& text, const std::string& title, DialogIcon icon = DialogIcon::Exclamation)
+    {
         MessageBox(text, DialogButtons::Ok, title, icon);
     }
 };

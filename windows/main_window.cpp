@@ -86,7 +86,9 @@ void MainWindow::BuildControls()
     };
     Command1 = button("Command1", TwipsRect(120, 3960, 3375, 495), "Command1");
     // The other buttons sit in three rows of three under the talk button.
-    const auto grid = [](int column, int row) { return TwipsRect(120 + column * 1620, 4530 + row * 420, 1560, 390); };
+    const auto grid = [](int column, int row) {
+        return TwipsRect(120 + column * 1620, 4530 + row * 420, 1560, 390);
+    };
     Command4 = button("Command4", grid(0, 0), "ちゃい(取消)");
     Command8 = button("Command8", grid(1, 0), "変身");
     Command7 = button("Command7", grid(2, 0), "ｽｹｼﾞｭｰﾙを聞く");
@@ -124,8 +126,8 @@ void MainWindow::BuildMenus()
 void MainWindow::SetTabOrder()
 {
     // The focusable controls in their tab order (pictures and labels take no focus).
-    QWidget* order[] = {Command1, Text1,  Command2, Command4, Command5,  Command7,  Command8,
-                        Command6, Text2,  Command9, Command10, Command11, Text3};
+    QWidget* order[] = {Command1, Text1, Command2, Command4,  Command5,  Command7, Command8,
+                        Command6, Text2, Command9, Command10, Command11, Text3};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

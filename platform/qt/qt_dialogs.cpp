@@ -15,11 +15,16 @@ QString TitleOrProgramName(const std::string& title)
 QMessageBox::Icon ToQtIcon(DialogIcon icon)
 {
     switch (icon) {
-        case DialogIcon::Information: return QMessageBox::Information;
-        case DialogIcon::Exclamation: return QMessageBox::Warning;
-        case DialogIcon::Critical: return QMessageBox::Critical;
-        case DialogIcon::Question: return QMessageBox::Question;
-        case DialogIcon::None: break;
+        case DialogIcon::Information:
+            return QMessageBox::Information;
+        case DialogIcon::Exclamation:
+            return QMessageBox::Warning;
+        case DialogIcon::Critical:
+            return QMessageBox::Critical;
+        case DialogIcon::Question:
+            return QMessageBox::Question;
+        case DialogIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -29,22 +34,33 @@ QMessageBox::Icon ToQtIcon(DialogIcon icon)
 DialogAnswer QtDialogs::MessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
                                    DialogIcon icon)
 {
-    QMessageBox box(ToQtIcon(icon), TitleOrProgramName(title), QString::fromStdString(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(ToQtIcon(icon), TitleOrProgramName(title), QString::fromStdString(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
     switch (buttons) {
-        case DialogButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case DialogButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case DialogButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case DialogButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case DialogButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case DialogButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
     }
     switch (box.exec()) {
-        case QMessageBox::Ok: return DialogAnswer::Ok;
-        case QMessageBox::Yes: return DialogAnswer::Yes;
-        case QMessageBox::No: return DialogAnswer::No;
-        default: return DialogAnswer::Cancel;
+        case QMessageBox::Ok:
+            return DialogAnswer::Ok;
+        case QMessageBox::Yes:
+            return DialogAnswer::Yes;
+        case QMessageBox::No:
+            return DialogAnswer::No;
+        default:
+            return DialogAnswer::Cancel;
     }
 }
 
-std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText)
+std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title,
+                                const std::string& defaultText)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), TitleOrProgramName(title),

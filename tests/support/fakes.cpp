@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
-void FakeClock::Set(const std::string& date, const std::string& time) {
+void FakeClock::Set(const std::string& date, const std::string& time)
+{
     std::sscanf(date.c_str(), "%d-%d-%d", &now.year, &now.month, &now.day);
     std::sscanf(time.c_str(), "%d:%d:%d", &now.hour, &now.minute, &now.second);
 }
 
-double FakeRandom::Next() {
+double FakeRandom::Next()
+{
     if (!sequence.empty()) {
         last = sequence.front();
         sequence.pop_front();
@@ -15,8 +17,9 @@ double FakeRandom::Next() {
     return last;
 }
 
-DialogAnswer ScriptedDialogs::MessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
-                                         DialogIcon icon) {
+DialogAnswer ScriptedDialogs::MessageBox(const std::string& text, DialogButtons buttons,
+                                         const std::string& title, DialogIcon icon)
+{
     messages.push_back(Message{text, title, buttons, icon});
     if (!answers.empty()) {
         const DialogAnswer answer = answers.front();
@@ -26,7 +29,8 @@ DialogAnswer ScriptedDialogs::MessageBox(const std::string& text, DialogButtons 
     return buttons == DialogButtons::YesNo ? DialogAnswer::Yes : DialogAnswer::Ok;
 }
 
-std::string ScriptedDialogs::InputBox(const std::string& prompt, const std::string&, const std::string&) {
+std::string ScriptedDialogs::InputBox(const std::string& prompt, const std::string&, const std::string&)
+{
     prompts.push_back(prompt);
     if (inputs.empty()) return {};
     std::string answer = inputs.front();
@@ -34,11 +38,13 @@ std::string ScriptedDialogs::InputBox(const std::string& prompt, const std::stri
     return answer;
 }
 
-void RecordingPrinter::PrintLine(int blanks, const std::string& text) {
+void RecordingPrinter::PrintLine(int blanks, const std::string& text)
+{
     current.push_back(std::string(static_cast<size_t>(blanks > 0 ? blanks : 0), ' ') + text);
 }
 
-void RecordingPrinter::EndJob() {
+void RecordingPrinter::EndJob()
+{
     if (current.empty()) return;
     jobs.push_back(current);
     current.clear();

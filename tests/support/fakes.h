@@ -10,7 +10,8 @@
 // Records every write to the main window's slots.
 class FakeStage : public Stage {
 public:
-    void SetSpeech(const std::string& text) override {
+    void SetSpeech(const std::string& text) override
+    {
         speech = text;
         speeches.push_back(text);
     }
@@ -95,7 +96,7 @@ public:
     void EndJob() override;
     int ShowPrintDialog() override { return dialogCopies; }
 
-    std::vector<std::string> current;             // lines of the job in progress
+    std::vector<std::string> current;            // lines of the job in progress
     std::vector<std::vector<std::string>> jobs;  // ended jobs
     int dialogCopies = 1;
 };

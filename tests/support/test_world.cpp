@@ -11,7 +11,8 @@
 #include "core/cp932.h"
 #include "core/line_file.h"
 
-void TempDirTest::SetUp() {
+void TempDirTest::SetUp()
+{
     char buffer[PATH_MAX];
     previous_ = ::getcwd(buffer, sizeof buffer) ? buffer : "/";
     std::string pattern = (std::filesystem::temp_directory_path() / "tomoka-test-XXXXXX").string();
@@ -20,38 +21,45 @@ void TempDirTest::SetUp() {
     ASSERT_EQ(::chdir(directory.c_str()), 0);
 }
 
-void TempDirTest::TearDown() {
+void TempDirTest::TearDown()
+{
     (void)::chdir(previous_.c_str());
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
 }
 
-void TempDirTest::WriteCp932Lines(const std::string& path, const std::vector<std::string>& lines) {
+void TempDirTest::WriteCp932Lines(const std::string& path, const std::vector<std::string>& lines)
+{
     WriteBytes(path, EncodeLines(lines));
 }
 
-void TempDirTest::WriteBytes(const std::string& path, const std::string& bytes) {
+void TempDirTest::WriteBytes(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string TempDirTest::ReadBytes(const std::string& path) {
+std::string TempDirTest::ReadBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::vector<std::string> TempDirTest::ReadCp932Lines(const std::string& path) {
+std::vector<std::string> TempDirTest::ReadCp932Lines(const std::string& path)
+{
     return ReadLines(path).value_or(std::vector<std::string>{});
 }
 
-std::string TempDirTest::DataPath(const std::string& name) {
+std::string TempDirTest::DataPath(const std::string& name)
+{
     const char* root = std::getenv("TOMOKA_TEST_DATA");
     return std::string(root ? root : "tests/data") + "/" + name;
 }
 
-void TempDirTest::CopyDemoCharacter() {
+void TempDirTest::CopyDemoCharacter()
+{
     const char* root = std::getenv("TOMOKA_DEMO_DATA");
     const std::filesystem::path demo = root ? root : "data/demo";
     for (const auto& entry : std::filesystem::directory_iterator(demo))

@@ -1,0 +1,51 @@
+#include "core/line_file.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_world.h"
+
+using LineFileTest = TempDirTest;
+
+TEST_F(LineFileTest, ReadsEveryKindOfLineEnd)
+{
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
+    EXPECT_TRUE(SplitLines("").empty());
+
+    WriteBytes("mixed.txt", "\x93\xFA\x96\x7B\r\nx\ry\nlast");
+    EXPECT_EQ(*ReadLines("mixed.txt"), (std::vector<std::string>{"日本", "x", "y", "last"}));
+    EXPECT_EQ(ReadLines("mixed.txt", 2)->size(), 2u);
+    EXPECT_FALSE(ReadLines("missing.txt").has_value());
+    EXPECT_FALSE(ReadLines(".").has_value());
+}
+
+TEST_F(LineFileTest, StreamsLinesAcrossBlockBoundaries)
+{
+    // A CR LF split by the 1 MiB block boundary must still be one line end.
+    std::string data(1024 * 1024 - 1, 'a');
+    data += "\r\nb\r\n";
+    data += std::string(200000, 'c');
+    WriteBytes("big.txt", data);
+    LineReader reader("big.txt");
+    std::string line;
+    std::vector<size_t> lengths;
+    while (reader.Next(line)) lengths.push_back(line.size());
+    EXPECT_EQ(lengths, (std::vector<size_t>{1024 * 1024 - 1, 1, 200000}));
+}
+
+TEST_F(LineFileTest, AtomicRewriteReplacesWholeOrNothing)
+{
+    ASSERT_TRUE(WriteLinesAtomic("f.txt", {"一", "two"}));
+    EXPECT_EQ(ReadBytes("f.txt"), "\x88\xEA\r\ntwo\r\n");
+
+    const FileResult failed = WriteLinesAtomic("no-such-dir/f.txt", {"x"});
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.error.find("no-such-dir/f.txt"), std::string::npos);
+
+    ASSERT_TRUE(AppendLines("appended.txt", {"1"}));
+    ASSERT_TRUE(AppendLines("appended.txt", {"2", "3"}));
+    EXPECT_EQ(ReadBytes("appended.txt"), "1\r\n2\r\n3\r\n");
+    EXPECT_TRUE(RemoveFile("appended.txt"));
+    EXPECT_TRUE(RemoveFile("appended.txt"));
+    EXPECT_FALSE(FileExists("appended.txt"));
+}

@@ -1,0 +1,109 @@
+#include "windows/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_world.h"
+
+namespace {
+
+class MainWindowTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        world.clock.Set("1999-12-25", "14:00:00");
+        WriteCp932Lines("TOMOKA.CFG", {"名前　　：みどり", "基本会話：W.TXT"});
+        WriteCp932Lines("W.TXT", {"昼挨拶：こんにちは", "終了時：またね"});
+        WriteCp932Lines("TOMOKA.HDY", {"1/1"});
+        window = std::make_unique<MainWindow>(world.state, world.platform);
+    }
+    template <typename T>
+    T* Find(const char* name)
+    {
+        T* widget = window->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, ShowsEveryControlWithItsCaption)
+{
+    EXPECT_EQ(window->objectName(), "TOMOKA");
+    EXPECT_EQ(window->windowTitle(), "電脳秘書・Tomoka chan   V0.98");
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Command4", "ちゃい(取消)"}, {"Command8", "変身"},     {"Command7", "ｽｹｼﾞｭｰﾙを聞く"},
+        {"Command5", "ｽｹｼﾞｭｰﾙ入力"},  {"Command6", "予定確認"}, {"Command11", "住所録"},
+        {"Command10", "日記帳"},      {"Command9", "ｱｲﾃﾞｱﾉｰﾄ"}, {"Command2", "おしまい"},
+    };
+    for (const auto& [name, caption] : buttons) EXPECT_EQ(Find<QPushButton>(name)->text(), caption) << name;
+    EXPECT_EQ(Find<QLabel>("Label2")->text(), "MP");
+    EXPECT_EQ(Find<QLabel>("Label1")->text(), "Label1");
+    EXPECT_EQ(Find<QLineEdit>("Text3")->text(), "Text3");
+    ASSERT_NE(Find<QAction>("Setumei"), nullptr);
+    Find<QAction>("Setumei")->trigger();
+    EXPECT_EQ(world.help.opened, std::vector<std::string>{"TOMOKA.HLP"});
+}
+
+TEST_F(MainWindowTest, StartShowsTheCharacterAndTheClockTicks)
+{
+    window->Start();
+    EXPECT_EQ(Find<QLabel>("Label1")->text(), "みどり");
+    EXPECT_EQ(Find<QPushButton>("Command1")->text(), "みどりとお話");
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), "50");
+    EXPECT_EQ(Find<QPlainTextEdit>("Text1")->toPlainText(), "こんにちは");
+    QTest::qWait(1100);
+    EXPECT_EQ(Find<QLineEdit>("Text3")->text(), "1999-12-25   14:00:00");
+}
+
+TEST_F(MainWindowTest, TypingIntoTheSpeechBoxMovesTheFocusToTheTalkButton)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* speech = Find<QPlainTextEdit>("Text1");
+    window->SetSpeech("こんにちは");
+    speech->setFocus();
+    QTest::keyClicks(speech, "abc");
+    EXPECT_EQ(speech->toPlainText(), "こんにちは");
+    EXPECT_TRUE(Find<QPushButton>("Command1")->hasFocus());
+}
+
+TEST_F(MainWindowTest, EditMenuWorksOnTheSpeechBoxThroughTheClipboard)
+{
+    auto* speech = Find<QPlainTextEdit>("Text1");
+    window->SetSpeech("今日は晴れ");
+    QTextCursor cursor = speech->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    speech->setTextCursor(cursor);
+    const auto items = window->findChildren<QAction*>("mnuEditItem");
+    ASSERT_EQ(items.size(), 3);
+    items[1]->trigger();
+    EXPECT_EQ(world.clipboard.text, "晴れ");
+    items[0]->trigger();
+    EXPECT_EQ(speech->toPlainText(), "今日は");
+    world.clipboard.text = "雨";
+    items[2]->trigger();
+    EXPECT_EQ(speech->toPlainText(), "今日は雨");
+}
+
+TEST_F(MainWindowTest, ExitSaysFarewellAndWritesItsFiles)
+{
+    window->Start();
+    world.state.learned.rows[1] = {"りんご", "赤い", ""};
+    Find<QPushButton>("Command2")->click();
+    EXPECT_EQ(world.stage.speeches.size(), 0u);  // the window itself is the stage here
+    EXPECT_EQ(Find<QPlainTextEdit>("Text1")->toPlainText(), "またね");
+    EXPECT_EQ(ReadCp932Lines("TOMOKA.USR"), std::vector<std::string>{"りんご,赤い,"});
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+}
