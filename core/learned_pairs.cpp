@@ -5,6 +5,28 @@
 #include "core/fields.h"
 #include "core/text.h"
 
+namespace {
+constexpr std::string_view kFullWidthColon = "：";
+}
+
+std::string StorableLearnedText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const std::string oneLine = ReplaceLineBreaks(text, " ");
+    for (size_t i = 0; i < oneLine.size(); ++i) {
+        if (oneLine[i] == ',') {
+            out += "，";
+        } else if (oneLine.compare(i, kFullWidthColon.size(), kFullWidthColon) == 0) {
+            out += ':';
+            i += kFullWidthColon.size() - 1;
+        } else {
+            out += oneLine[i];
+        }
+    }
+    return out;
+}
+
 bool LearnedPairs::IsFree(int row) const
 {
     return TrimBlanks(rows[static_cast<size_t>(row)].key).empty();
@@ -25,7 +47,8 @@ std::vector<std::string> LearnedLinesToSave(const LearnedPairs& pairs)
     for (int r = 1; r <= LearnedPairs::kRows; ++r) {
         if (pairs.IsFree(r)) continue;
         const LearnedRow& row = pairs.rows[static_cast<size_t>(r)];
-        lines.push_back(row.key + "," + row.reply + "," + row.voice);
+        lines.push_back(StorableLearnedText(row.key) + "," + StorableLearnedText(row.reply) + "," +
+                        row.voice);
     }
     return lines;
 }

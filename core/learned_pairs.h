@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/line_file.h"
@@ -24,6 +25,12 @@ struct LearnedPairs {
     // A row is free when its key is empty after trimming blanks.
     bool IsFree(int row) const;
 };
+
+// A key or reply as it can be stored in the learned-pairs file and read back unchanged:
+// the file splits at "," and at the full-width colon and has no quoting, so "," becomes the
+// full-width "，", "：" becomes the half-width ":" and a line break becomes a blank. Learning
+// stores texts in this form, and typed lines take it before they are compared with the keys.
+std::string StorableLearnedText(std::string_view text);
 
 // Loads lines into rows 1, 2, ... (one line per row, split with SplitFields: key, reply,
 // voice); lines after the 1000th are ignored; later rows keep their content.

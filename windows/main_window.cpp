@@ -11,10 +11,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "conversation/learning.h"
 #include "conversation/session.h"
+#include "conversation/voice.h"
 #include "core/text.h"
 #include "windows/configuration_chooser.h"
 #include "windows/picture_box.h"
+#include "windows/talk_window.h"
 #include "windows/twips.h"
 
 namespace {
@@ -213,9 +216,25 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QApplication::quit();
 }
 
-void MainWindow::OnTalk() {}
+void MainWindow::OnTalk()
+{
+    const AppState& state = context_.state;
+    const std::string caption = state.config.CharacterName + "とお話";
+    Label1->setText(Q(state.config.CharacterName));
+    SetSpeech("");
+    Command1->setText(Q(caption));
+    if (!talk_) talk_ = new TalkWindow(context_, this);
+    talk_->Prepare(caption, state.words.invitation.text);
+    PlayVoice(context_, state.words.invitation.voice);
+    talk_->show();
+    talk_->raise();
+    talk_->activateWindow();
+}
 
-void MainWindow::OnCancelPair() {}
+void MainWindow::OnCancelPair()
+{
+    CancelLastPair(context_);
+}
 
 void MainWindow::OnChooser()
 {

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class ConfigurationChooser;
+class TalkWindow;
 
 // The main window TOMOKA: the character's face, name, mood, speech box and clock, and the
 // buttons that open every other function. It is the Stage the logic writes to.
@@ -91,4 +92,5 @@ private:
     QAction* Setumei = nullptr;
 
     QPointer<ConfigurationChooser> chooser_;
+    QPointer<TalkWindow> talk_;
 };

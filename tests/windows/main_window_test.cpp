@@ -107,3 +107,21 @@ TEST_F(MainWindowTest, ExitSaysFarewellAndWritesItsFiles)
     EXPECT_EQ(ReadCp932Lines("TOMOKA.USR"), std::vector<std::string>{"りんご,赤い,"});
     EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
 }
+
+TEST_F(MainWindowTest, TalkButtonOpensTheTalkWindowAndCancelTakesBackAPair)
+{
+    WriteCp932Lines("W.TXT", {"昼挨拶：こんにちは", "お話し：なあに？,INVITE.WAV", "語尾変：よ"});
+    WriteBytes("INVITE.WAV", "x");
+    window->Start();
+    Find<QPushButton>("Command1")->click();
+    auto* talk = window->findChild<QWidget*>("TOMOKA3");
+    ASSERT_NE(talk, nullptr);
+    EXPECT_TRUE(talk->isVisible());
+    EXPECT_EQ(talk->windowTitle(), "みどりとお話");
+    EXPECT_EQ(talk->findChild<QLabel*>("Label1")->text(), "なあに？");
+    EXPECT_EQ(world.voice.played.back(), "INVITE.WAV");
+    EXPECT_EQ(Find<QPlainTextEdit>("Text1")->toPlainText(), "");
+
+    Find<QPushButton>("Command4")->click();
+    EXPECT_EQ(Find<QPlainTextEdit>("Text1")->toPlainText(), "取り消しする言葉がわからないのよ");
+}
