@@ -58,9 +58,9 @@ SdlVoicePlayer::~SdlVoicePlayer()
 
 void SdlVoicePlayer::Play(const std::string& file)
 {
-    if (file.empty() || !OpenDevice()) return;
+    if (file.empty()) return;
     const std::vector<Uint8> sound = LoadConverted(file);
-    if (sound.empty() || sound.size() > SDL_MAX_UINT32) return;
+    if (sound.empty() || sound.size() > SDL_MAX_UINT32 || !OpenDevice()) return;
 
     LetWindowsRepaint();
     if (SDL_QueueAudio(device_, sound.data(), static_cast<Uint32>(sound.size())) != 0) return;
