@@ -18,6 +18,9 @@ public:
 
 private:
     bool OpenDevice();
+    // Waits until the device has played what was queued, or until the time is up.
+    void WaitUntilPlayed(double seconds);
     unsigned device_ = 0;
+    bool audioStarted_ = false;
     bool triedToOpen_ = false;
 };
