@@ -56,12 +56,6 @@ bool LoadWordFile(Context& context)
     return true;
 }
 
-void LoadLearnedPairsFile(Context& context)
-{
-    const auto lines = ReadLines(context.state.config.LearnedFileName, LearnedPairs::kRows);
-    if (lines) LoadLearnedLines(context.state.learned, *lines);
-}
-
 void LoadHolidays(Context& context)
 {
     const auto lines = ReadLines("TOMOKA.HDY");
@@ -95,7 +89,7 @@ void StartUp(Context& context)
     context.stage.SetSpeech(config.FaceFiles[kFaceTitle]);
     context.stage.ShowTitle(config.FaceFiles[kFaceTitle]);
     if (!LoadWordFile(context)) return;
-    LoadLearnedPairsFile(context);
+    LoadLearnedPairsFile(context.state.learned, config.LearnedFileName);
     LoadHolidays(context);
     LoadPrintSettings(context);
     Greet(context);

@@ -39,6 +39,14 @@ void LoadLearnedLines(LearnedPairs& pairs, const std::vector<std::string>& lines
         const Fields f = SplitFields(lines[i]);
         pairs.rows[i + 1] = LearnedRow{f[0], f[1], f[2]};
     }
+    pairs.LinesBeyondTable.assign(lines.begin() + static_cast<std::ptrdiff_t>(count), lines.end());
+}
+
+bool LoadLearnedPairsFile(LearnedPairs& pairs, const std::string& path)
+{
+    const auto lines = ReadLines(path);
+    if (lines) LoadLearnedLines(pairs, *lines);
+    return lines.has_value();
 }
 
 std::vector<std::string> LearnedLinesToSave(const LearnedPairs& pairs)
@@ -50,6 +58,7 @@ std::vector<std::string> LearnedLinesToSave(const LearnedPairs& pairs)
         lines.push_back(StorableLearnedText(row.key) + "," + StorableLearnedText(row.reply) + "," +
                         row.voice);
     }
+    lines.insert(lines.end(), pairs.LinesBeyondTable.begin(), pairs.LinesBeyondTable.end());
     return lines;
 }
 

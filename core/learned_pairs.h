@@ -21,6 +21,9 @@ struct LearnedPairs {
     std::string PendingWord;
     int LastPairFlag = 0;
     int LastPairRow = 0;  // the row the last LearnPair wrote
+    // Lines of the learned-pairs file beyond the 1000 rows of the table: never answered,
+    // but written back at exit so that no pair of the file is lost.
+    std::vector<std::string> LinesBeyondTable;
 
     // A row is free when its key is empty after trimming blanks.
     bool IsFree(int row) const;
@@ -33,11 +36,14 @@ struct LearnedPairs {
 std::string StorableLearnedText(std::string_view text);
 
 // Loads lines into rows 1, 2, ... (one line per row, split with SplitFields: key, reply,
-// voice); lines after the 1000th are ignored; later rows keep their content.
+// voice); later rows keep their content. Lines after the 1000th are only kept for saving.
 void LoadLearnedLines(LearnedPairs& pairs, const std::vector<std::string>& lines);
 
 // The lines the exit sequence writes: every filled row in order, so that rows after an
-// empty row are kept too; at most 1000.
+// empty row are kept too, then the lines that did not fit into the table.
+// Loads a learned-pairs file; false (and nothing changed) when it cannot be opened.
+bool LoadLearnedPairsFile(LearnedPairs& pairs, const std::string& path);
+
 std::vector<std::string> LearnedLinesToSave(const LearnedPairs& pairs);
 
 FileResult SaveLearnedPairs(const LearnedPairs& pairs, const std::string& path);

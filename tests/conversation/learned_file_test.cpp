@@ -15,8 +15,7 @@ namespace {
 LearnedPairs Reload(const std::string& path)
 {
     LearnedPairs pairs;
-    const auto lines = ReadLines(path, LearnedPairs::kRows);
-    if (lines) LoadLearnedLines(pairs, *lines);
+    LoadLearnedPairsFile(pairs, path);
     return pairs;
 }
 
@@ -93,7 +92,7 @@ TEST_F(LearnedFileTest, RowsAfterAnEmptyLineSurviveTheExit)
               (std::vector<std::string>{"one,1,", "two,2,", "ねこ,にゃあ,", "four,4,v4.wav", "five,,"}));
 }
 
-TEST_F(LearnedFileTest, LongFileFillsTheWholeTable)
+TEST_F(LearnedFileTest, LongFileFillsTheTableAndKeepsTheRest)
 {
     std::vector<std::string> lines;
     for (int i = 1; i <= 5000; ++i) lines.push_back("k" + std::to_string(i) + ",r" + std::to_string(i) + ",");
@@ -106,6 +105,8 @@ TEST_F(LearnedFileTest, LongFileFillsTheWholeTable)
 
     ASSERT_TRUE(SaveLearnedPairs(world.state.learned, "TOMOKA.USR"));
     const auto saved = ReadCp932Lines("TOMOKA.USR");
-    ASSERT_EQ(saved.size(), 1000u);
-    EXPECT_EQ(saved.back(), "k1000,r1000,");
+    // The lines the table cannot hold are written back too, so the file loses no pair.
+    ASSERT_EQ(saved.size(), 5000u);
+    EXPECT_EQ(saved[999], "k1000,r1000,");
+    EXPECT_EQ(saved.back(), "k5000,r5000,");
 }

@@ -108,5 +108,5 @@ TEST(LearnedPairs, LoadsRowsAndSavesEveryFilledRow)
     std::vector<std::string> many(5000, "k,v,");
     LearnedPairs full;
     LoadLearnedLines(full, many);
-    EXPECT_EQ(LearnedLinesToSave(full).size(), 1000u);
+    EXPECT_EQ(LearnedLinesToSave(full).size(), 5000u);
 }
