@@ -47,7 +47,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildControls()
 {
     auto* client = new QWidget(this);
-    client->setFixedSize(Twips(9495), Twips(5820) - 20);
+    client->setFixedSize(Twips(9495), Twips(5820));
     setCentralWidget(client);
 
     const auto label = [client](const char* name, QRect rect, const char* caption) {
@@ -90,7 +90,7 @@ void MainWindow::BuildControls()
     Command1 = button("Command1", TwipsRect(120, 3960, 3375, 495), "Command1");
     // The other buttons sit in three rows of three under the talk button.
     const auto grid = [](int column, int row) {
-        return TwipsRect(120 + column * 1620, 4530 + row * 420, 1560, 390);
+        return TwipsRect(120 + column * 1620, 4530 + row * 390, 1560, 375);
     };
     Command4 = button("Command4", grid(0, 0), "ちゃい(取消)");
     Command8 = button("Command8", grid(1, 0), "変身");
