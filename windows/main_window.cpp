@@ -14,6 +14,7 @@
 #include "conversation/learning.h"
 #include "conversation/session.h"
 #include "conversation/voice.h"
+#include "core/cp932.h"
 #include "core/text.h"
 #include "windows/configuration_chooser.h"
 #include "windows/picture_box.h"
@@ -21,6 +22,14 @@
 #include "windows/twips.h"
 
 namespace {
+
+// All learned texts in one, to test whether the file can hold them.
+std::string AllLearnedText(const LearnedPairs& pairs)
+{
+    std::string all;
+    for (const std::string& line : LearnedLinesToSave(pairs)) all += line;
+    return all;
+}
 
 QString Q(const std::string& text)
 {
@@ -194,6 +203,11 @@ bool MainWindow::RunExitSequence()
 {
     if (exited_) return true;
     exited_ = true;
+    if (!CanEncodeCp932(AllLearnedText(context_.state.learned))) {
+        context_.platform.dialogs.Tell(
+            "学習した言葉に保存できない文字があります。その文字は「?」として保存されます。", "おしまい",
+            DialogIcon::Exclamation);
+    }
     const FileResult saved = ExitSequence(context_);
     if (!saved.ok) {
         context_.platform.dialogs.Tell("学習した言葉を保存できませんでした。\n" + saved.error, "おしまい",

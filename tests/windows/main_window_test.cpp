@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -124,4 +125,31 @@ TEST_F(MainWindowTest, TalkButtonOpensTheTalkWindowAndCancelTakesBackAPair)
 
     Find<QPushButton>("Command4")->click();
     EXPECT_EQ(Find<QPlainTextEdit>("Text1")->toPlainText(), "取り消しする言葉がわからないのよ");
+}
+
+TEST_F(MainWindowTest, ExitWarnsBeforeSavingWhatTheFileCannotHold)
+{
+    window->Start();
+    world.state.learned.rows[1] = {"ねこ😀", "にゃあ", ""};
+    Find<QPushButton>("Command2")->click();
+    ASSERT_EQ(world.dialogs.messages.size(), 1u);
+    EXPECT_NE(world.dialogs.messages[0].text.find("保存できない文字"), std::string::npos);
+    EXPECT_EQ(ReadCp932Lines("TOMOKA.USR"), std::vector<std::string>{"ねこ?,にゃあ,"});
+}
+
+TEST_F(MainWindowTest, ChooserLoadsTheClickedConfiguration)
+{
+    WriteCp932Lines("B.CFG", {"名前　　：はるか", "基本会話：W.TXT"});
+    window->Start();
+    Find<QPushButton>("Command8")->click();
+    auto* chooser = window->findChild<QWidget*>("TOMOKA2");
+    ASSERT_NE(chooser, nullptr);
+    auto* files = chooser->findChild<QListWidget*>("File1");
+    QStringList names;
+    for (int i = 0; i < files->count(); ++i) names << files->item(i)->text();
+    EXPECT_EQ(names, QStringList({"B.CFG", "TOMOKA.CFG"}));
+    emit files->itemClicked(files->item(0));
+    EXPECT_EQ(world.state.ConfigFileName, "B.CFG");
+    EXPECT_EQ(Find<QLabel>("Label1")->text(), "はるか");
+    EXPECT_FALSE(chooser->isVisible());
 }
