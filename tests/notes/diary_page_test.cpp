@@ -67,7 +67,7 @@ TEST_F(DiaryPageTest, WritesTheTextUnchangedAndReadsItBackWhole)
 TEST_F(DiaryPageTest, PagesOverFortyThousandBytesLoadBackWhole)
 {
     std::string text;
-    while (text.size() < 60000) text += "日記の一行です。\n";
+    while (text.size() < 80000) text += "日記の一行です。\n";
     ASSERT_TRUE(WriteDiaryPage("big.NIK", text));
     ASSERT_GT(FileSize("big.NIK"), 40000);
     const DiaryLoad load = ReadDiaryPage("big.NIK");
