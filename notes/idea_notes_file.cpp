@@ -1,0 +1,39 @@
+#include "notes/idea_notes_file.h"
+
+#include <filesystem>
+
+#include "core/cp932.h"
+#include "core/text.h"
+
+IdeaNotesRead ReadIdeaNotes(const std::string& path)
+{
+    IdeaNotesRead result;
+    if (auto lines = ReadLines(path)) {
+        result.notes = std::move(*lines);
+    } else {
+        std::error_code error;
+        result.unreadable = std::filesystem::exists(path, error);
+    }
+    return result;
+}
+
+FileResult WriteIdeaNotes(const std::vector<std::string>& notes, const std::string& path)
+{
+    std::vector<std::string> lines;
+    lines.reserve(notes.size());
+    for (const std::string& note : notes)
+        if (!note.empty()) lines.push_back(OneLineNote(note));
+    return WriteLinesAtomic(path, lines);
+}
+
+std::string OneLineNote(std::string_view text)
+{
+    return ReplaceLineBreaks(text, " ");
+}
+
+int FirstUnencodableNote(const std::vector<std::string>& notes)
+{
+    for (size_t i = 0; i < notes.size(); ++i)
+        if (!CanEncodeCp932(notes[i])) return static_cast<int>(i);
+    return -1;
+}
