@@ -16,7 +16,10 @@
 #include "conversation/voice.h"
 #include "core/cp932.h"
 #include "core/text.h"
+#include "windows/clipboard_edit.h"
 #include "windows/configuration_chooser.h"
+#include "windows/diary_editor_window.h"
+#include "windows/idea_notes_window.h"
 #include "windows/picture_box.h"
 #include "windows/talk_window.h"
 #include "windows/twips.h"
@@ -171,17 +174,12 @@ void MainWindow::Tick()
 void MainWindow::EditMenu(int index)
 {
     Clipboard& clipboard = context_.platform.clipboard;
-    QTextCursor cursor = Text1->textCursor();
-    // The editor's selection uses U+2029 for line breaks; the clipboard gets plain ones.
-    const std::string selected = cursor.selectedText().replace(QChar(0x2029), '\n').toStdString();
-    if (index == 0 || index == 1) {
-        clipboard.Clear();
-        clipboard.SetText(selected);
-        if (index == 0) cursor.removeSelectedText();
-    } else {
-        cursor.insertText(Q(clipboard.Text()));
-    }
-    Text1->setTextCursor(cursor);
+    if (index == 0)
+        CutSelection(*Text1, clipboard);
+    else if (index == 1)
+        CopySelection(*Text1, clipboard);
+    else
+        PasteClipboard(*Text1, clipboard);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -265,9 +263,18 @@ void MainWindow::OnScheduleReview() {}
 
 void MainWindow::OnAddressBook() {}
 
-void MainWindow::OnDiary() {}
+void MainWindow::OnDiary()
+{
+    SetSpeech("");
+    if (!diary_) diary_ = new DiaryEditorWindow(context_, this);
+    diary_->Open();
+}
 
-void MainWindow::OnIdeaNotes() {}
+void MainWindow::OnIdeaNotes()
+{
+    if (!ideaNotes_) ideaNotes_ = new IdeaNotesWindow(context_, this);
+    ideaNotes_->Open();
+}
 
 // Stage
 

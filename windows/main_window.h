@@ -15,6 +15,8 @@ class QPushButton;
 class QTimer;
 class ConfigurationChooser;
 class TalkWindow;
+class IdeaNotesWindow;
+class DiaryEditorWindow;
 
 // The main window TOMOKA: the character's face, name, mood, speech box and clock, and the
 // buttons that open every other function. It is the Stage the logic writes to.
@@ -93,4 +95,6 @@ private:
 
     QPointer<ConfigurationChooser> chooser_;
     QPointer<TalkWindow> talk_;
+    QPointer<IdeaNotesWindow> ideaNotes_;
+    QPointer<DiaryEditorWindow> diary_;
 };

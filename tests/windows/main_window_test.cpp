@@ -153,3 +153,15 @@ TEST_F(MainWindowTest, ChooserLoadsTheClickedConfiguration)
     EXPECT_EQ(Find<QLabel>("Label1")->text(), "はるか");
     EXPECT_FALSE(chooser->isVisible());
 }
+
+TEST_F(MainWindowTest, NotesAndDiaryButtonsOpenTheirWindows)
+{
+    window->SetSpeech("前の話");
+    Find<QPushButton>("Command10")->click();
+    ASSERT_NE(window->findChild<QWidget*>("EDITFRM"), nullptr);
+    EXPECT_TRUE(window->findChild<QWidget*>("EDITFRM")->isVisible());
+    EXPECT_EQ(Find<QPlainTextEdit>("Text1")->toPlainText(), "");
+    Find<QPushButton>("Command9")->click();
+    ASSERT_NE(window->findChild<QWidget*>("TOMOKA7"), nullptr);
+    EXPECT_TRUE(window->findChild<QWidget*>("TOMOKA7")->isVisible());
+}
