@@ -1,13 +1,163 @@
 #include "platform/qt/qt_text_printer.h"
 
-struct QtTextPrinter::Job {};
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
 
-QtTextPrinter::QtTextPrinter() = default;
-QtTextPrinter::~QtTextPrinter() = default;
-void QtTextPrinter::PrintLine(int, const std::string&) {}
-void QtTextPrinter::PrintEmptyLine() {}
-void QtTextPrinter::EndJob() {}
+namespace {
+
+constexpr double kPointSize = 10.5;
+constexpr double kLinesPerInch = 6.0;  // the usual line pitch of text printers
+constexpr double kPdfMarginMillimetres = 5.0;
+
+QFont PrinterFont()
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setKerning(false);
+    font.setPointSizeF(kPointSize);
+    return font;
+}
+
+// A new file in the working directory named by the date and time, never one that exists.
+QString DatedPdfPath()
+{
+    const QString stem = QStringLiteral("TOMOKA-") + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    QString path = QDir::current().absoluteFilePath(stem + ".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir::current().absoluteFilePath(stem + "-" + QString::number(n) + ".pdf");
+    return path;
+}
+
+void ShowNoticeBox(const std::string& text)
+{
+    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("TOMOKA"),
+                             QString::fromStdString(text));
+}
+
+}  // namespace
+
+// One document being printed: the painter on the printer and where the next line goes.
+struct QtTextPrinter::Job {
+    QPainter painter;
+    QString pdfPath;  // empty when printing to a printer
+    bool started = false;
+    double columnWidth = 0;
+    double lineHeight = 0;
+    double ascent = 0;
+    long long linesPerPage = 1;
+    long long line = 0;  // on the current page; may pass the page after empty lines
+
+    void Begin(QPrinter& printer)
+    {
+        started = painter.begin(&printer);
+        if (!started) return;
+        const QFont font = PrinterFont();
+        painter.setFont(font);
+        const QFontMetricsF metrics(font, &printer);
+        // Whole-string width, so that rounding of single advances does not add up.
+        constexpr int kSample = 100;
+        columnWidth = metrics.horizontalAdvance(QString(kSample, QLatin1Char(' '))) / kSample;
+        lineHeight = std::max(metrics.height(), printer.resolution() / kLinesPerInch);
+        ascent = metrics.ascent();
+        const double pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+        linesPerPage = std::max(1LL, static_cast<long long>(std::floor(pageHeight / lineHeight)));
+    }
+
+    // Moves to the page that the current line falls on, starting new pages as they fill.
+    bool ReachLine(QPrinter& printer)
+    {
+        while (line >= linesPerPage) {
+            if (!printer.newPage()) return false;
+            line -= linesPerPage;
+        }
+        return true;
+    }
+};
+
+QtTextPrinter::QtTextPrinter() : notice_(ShowNoticeBox) {}
+
+QtTextPrinter::~QtTextPrinter()
+{
+    if (job_ && job_->started) job_->painter.end();
+}
+
+QPrinter& QtTextPrinter::Printer()
+{
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+QtTextPrinter::Job& QtTextPrinter::CurrentJob()
+{
+    if (job_) return *job_;
+    job_ = std::make_unique<Job>();
+    QPrinter& printer = Printer();
+    // Copies are printed by the caller, one job each.
+    printer.setCopyCount(1);
+    printer.setPrintRange(QPrinter::AllPages);
+    if (pdfOnly_ || QPrinterInfo::availablePrinters().isEmpty()) {
+        job_->pdfPath = DatedPdfPath();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(job_->pdfPath);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(kPdfMarginMillimetres, kPdfMarginMillimetres, kPdfMarginMillimetres,
+                                         kPdfMarginMillimetres),
+                               QPageLayout::Millimeter);
+    }
+    job_->Begin(printer);
+    return *job_;
+}
+
+void QtTextPrinter::PrintLine(int blanks, const std::string& text)
+{
+    Job& job = CurrentJob();
+    if (!job.started || !job.ReachLine(Printer())) return;
+    if (!text.empty()) {
+        const double x = std::max(blanks, 0) * job.columnWidth;
+        const double y = static_cast<double>(job.line) * job.lineHeight + job.ascent;
+        job.painter.drawText(QPointF(x, y), QString::fromStdString(text));
+    }
+    ++job.line;
+}
+
+void QtTextPrinter::PrintEmptyLine()
+{
+    Job& job = CurrentJob();
+    if (job.started) ++job.line;
+}
+
+void QtTextPrinter::EndJob()
+{
+    if (!job_) return;
+    const bool written = job_->started && job_->painter.end();
+    const QString pdfPath = job_->pdfPath;
+    job_.reset();
+    lastPdfFile_ = pdfPath.toStdString();
+    if (pdfPath.isEmpty() || !notice_) return;
+    const std::string path = QDir::toNativeSeparators(pdfPath).toStdString();
+    notice_(written ? "印刷結果をPDFファイルに保存しました。\n" + path
+                    : "PDFファイルに書き込めませんでした。\n" + path);
+}
+
 int QtTextPrinter::ShowPrintDialog()
 {
-    return 1;
+    QPrinter& printer = Printer();
+    printer.setFromTo(1, 1);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(1, 10);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    printer.setFromTo(1, 1);
+    return accepted ? std::max(printer.copyCount(), 1) : 0;
 }

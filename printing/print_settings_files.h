@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/line_file.h"
+#include "core/print_settings.h"
+
+// Writers of the three print-settings files in the working directory. Each file is rewritten
+// whole through a temporary file, so a failed write leaves the old file as it was.
+
+inline constexpr const char* kSenderFileName = "TOMOKA.ADR";
+inline constexpr const char* kFormatsFileName = "TOMOKA.YOS";
+inline constexpr const char* kLabelLayoutFileName = "TOMOKA.LAB";
+
+// The five key lines of the sender and the after-printing option.
+std::vector<std::string> SenderFileLines(const PrintSettings& settings);
+// Four lines per format, from entry 0 up to the last named one. An unnamed entry before a
+// named one is written with an empty quoted name ("") so that the entries after it keep
+// their places; without such gaps the file holds the formats up to the first unnamed one.
+std::vector<std::string> FormatsFileLines(const PrintSettings& settings);
+// The ten numbers of the label-sheet layout.
+std::vector<std::string> LabelLayoutFileLines(const PrintSettings& settings);
+
+struct SettingsFileFailure {
+    std::string fileName;
+    std::string error;
+};
+
+// Writes all three files; a file that cannot be written does not stop the others.
+std::vector<SettingsFileFailure> SavePrintSettings(const PrintSettings& settings);

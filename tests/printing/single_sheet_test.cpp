@@ -1,0 +1,113 @@
+#include "printing/single_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "printing/label_sheet.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+class SingleSheetTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        PrintSettings& print = world.state.print;
+        print.CurrentFormat = 2;
+        print.SingleSheetFormats[2] = {"ﾊｶﾞｷ 148 X 100", 10, 3, 5};
+        print.sender = {"105-0011", "東京都港区1-2", "3F", "鈴木花子"};
+    }
+
+    std::vector<std::string> PrintOne(const AddressToPrint& address)
+    {
+        PrintSingleSheet(world.context, address);
+        EXPECT_TRUE(world.printer.current.empty()) << "the job is ended";
+        return world.printer.jobs.empty() ? std::vector<std::string>{} : world.printer.jobs.back();
+    }
+
+    static std::string M(const std::string& text) { return std::string(10, ' ') + text; }
+};
+
+TEST_F(SingleSheetTest, PrintsTheAddresseeAndTheSenderInTheCurrentFormat)
+{
+    const std::vector<std::string> expected = {
+        "",
+        "",
+        "",
+        M("100-0005"),
+        M("東京都千代田区 丸の内1-1-1"),
+        M("ビル"),
+        M(""),
+        "",
+        M("山田太郎 様"),
+        "",
+        "",
+        "",
+        "",
+        "",
+        M("105-0011"),
+        M("東京都港区1-2"),
+        M("3F"),
+        "",
+        M("鈴木花子"),
+    };
+    EXPECT_EQ(PrintOne({" ", "山田太郎  ", "100-0005  ", "東京都千代田区 丸の内1-1-1 ビル   "}), expected);
+}
+
+TEST_F(SingleSheetTest, HonorificFollowsTheIdWithoutTrailingBlanks)
+{
+    EXPECT_EQ(PrintOne({"9", "中村商事", "", ""})[8], M("中村商事 御中"));
+    EXPECT_EQ(PrintOne({"S ", "佐藤", "", ""})[8], M("佐藤 先生"));
+    EXPECT_EQ(PrintOne({"0", "田中", "", ""})[8], M("田中"));
+}
+
+TEST_F(SingleSheetTest, LongAddressesAreCutIntoPiecesOfThirtyFiveColumns)
+{
+    const std::string ascii(70, 'a');
+    const auto lines = PrintOne({"", "山田", "", ascii});
+    EXPECT_EQ(lines[4], M(std::string(35, 'a')));
+    EXPECT_EQ(lines[5], M(std::string(35, 'a')));
+    EXPECT_EQ(lines[6], M(""));
+
+    const auto wide = PrintOne({"", "山田", "", "あいうえおかきくけこさしすせそたちつてとな"});
+    EXPECT_EQ(wide[4], M("あいうえおかきくけこさしすせそたち"));
+    EXPECT_EQ(wide[5], M("つてとな"));
+}
+
+TEST_F(SingleSheetTest, TheNameIsPrintedWholeWithTheAlternativeNameOption)
+{
+    const std::string longName(60, 'x');
+    EXPECT_EQ(PrintOne({"", longName, "", ""})[8], M(longName + " 様"));
+    world.state.print.AlternativeNameOption = 1;
+    EXPECT_EQ(PrintOne({"", "山田太郎(ペン)", "", ""})[8], M("ペン 様"));
+}
+
+TEST_F(SingleSheetTest, AnEmptyNamePrintsNothing)
+{
+    PrintSingleSheet(world.context, {"", "   ", "100", "東京都"});
+    EXPECT_TRUE(world.printer.jobs.empty());
+    EXPECT_TRUE(world.printer.current.empty());
+}
+
+TEST_F(SingleSheetTest, NegativeMarginsPrintNoBlanksAndNoLines)
+{
+    world.state.print.SingleSheetFormats[2] = {"", -4, -3, -5};
+    const auto lines = PrintOne({"", "山田", "1", "東京都"});
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[5], "山田 様");
+}
+
+TEST_F(SingleSheetTest, ASheetAfterPendingLabelRowsEndsTheirJob)
+{
+    LabelSheetLayout& layout = world.state.print.LabelLayout;
+    layout = {30, 0, 0, 10, 0, 5, 1, 0, 0, 0};
+    ResetLabelBuffers(world.context);
+    AddLabel(world.context, {"", "山田", "", ""});
+    ASSERT_TRUE(world.printer.jobs.empty());
+    const auto job = PrintOne({"", "田中", "", ""});
+    EXPECT_EQ(job.size(), 8u + 19u);
+    EXPECT_EQ(world.state.labels.RowsPrinted, 1) << "the label counters keep their values";
+}
+
+}  // namespace
