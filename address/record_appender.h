@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "address/address_file.h"
+
+// Collects new records and appends them to the address file in large writes.
+class RecordAppender {
+public:
+    explicit RecordAppender(AddressFile& file) : file_(file) {}
+
+    // The record built from CP932 values; false once a write has failed.
+    bool Add(const AddressFields& cp932Fields);
+    bool Flush();
+    std::int64_t Appended() const { return appended_; }
+
+private:
+    static constexpr size_t kBufferRecords = 4096;
+    AddressFile& file_;
+    std::string buffer_;
+    std::int64_t appended_ = 0;
+    bool failed_ = false;
+};
