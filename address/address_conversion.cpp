@@ -27,8 +27,8 @@ bool RefuseAddressFile(AddressBook& book, const std::string& target)
 // Tells how far an append of new records got when it could not finish.
 void TellAppendEnd(AddressBook& book, const BatchResult& result, const std::string& title)
 {
-    const std::string done =
-        std::to_string(result.records) + "件追加しました(" + std::to_string(result.linesRead) + "行目まで)。";
+    const std::string done = std::to_string(result.records) + "件追加しました(" +
+                             std::to_string(result.lastLineStored) + "行目まで)。";
     if (result.writeFailed)
         DialogsOf(book).Tell("住所ﾌｧｲﾙに書き込めません。" + done, title);
     else if (result.stopped)

@@ -19,13 +19,14 @@ BatchResult AppendFromLines(AddressFile& file, const std::string& path, const Li
     bool writing = true;
     while (writing && reader.Next(line)) {
         ++result.linesRead;
-        if (toFields(line, fields)) writing = appender.Add(fields);
+        if (toFields(line, fields)) writing = appender.Add(fields, result.linesRead);
         if (writing && !report(result.linesRead)) result.stopped = true;
         if (result.stopped) break;
     }
     if (writing) writing = appender.Flush();
     result.writeFailed = !writing;
     result.records = appender.Appended();
+    result.lastLineStored = appender.LastLineAppended();
     result.lastExamined = file.RecordCount();
     return result;
 }
