@@ -1,0 +1,276 @@
+#include "address/address_book.h"
+
+#include <limits>
+
+#include "address/address_search.h"
+#include "address/csv_line.h"
+#include "core/cp932.h"
+#include "core/line_file.h"
+#include "core/text.h"
+
+namespace {
+
+const char kSaveTitle[] = "保存";
+const char kOutputFile[] = "JYUSHO.CSV";
+
+std::string NumberText(std::int64_t n)
+{
+    return std::to_string(n);
+}
+
+bool CanEncodeAll(const AddressFields& values)
+{
+    for (const std::string& value : values.values)
+        if (!CanEncodeCp932(value)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> TypedRecordNumber(const std::string& text)
+{
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return std::nullopt;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+    const long long value = ReadNumber(text);
+    constexpr long long kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr long long kMax = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value < kMin ? kMin : value > kMax ? kMax : value);
+}
+
+void AddressBook::ClearFields()
+{
+    numberText.clear();
+    fields = AddressFields{};
+    shownRecordNo_ = kNoRecord;
+}
+
+void AddressBook::ShowRecord(const AddressRecord& record)
+{
+    fields = DecodeRecord(record);
+}
+
+void AddressBook::ShowStored(std::int64_t number, const AddressRecord& record)
+{
+    ShowRecord(record);
+    shownRecordNo_ = number;
+}
+
+bool AddressBook::BeyondEnd(std::int64_t n) const
+{
+    return (n - 1) * kRecordSize >= file_.Length();
+}
+
+void AddressBook::AdvanceToNextLive()
+{
+    std::int32_t& current = CurrentRecordNo();
+    const std::int32_t remembered = current;
+    for (;;) {
+        if (current == std::numeric_limits<std::int32_t>::max() || !file_.Exists(current + 1)) {
+            current = remembered;
+            break;
+        }
+        ++current;
+        const std::optional<AddressRecord> record = file_.ReadRecord(current);
+        if (!record) break;
+        if (!IsLive(*record)) continue;
+        ClearFields();
+        ShowStored(current, *record);
+        break;
+    }
+    numberText = NumberText(current);
+}
+
+void AddressBook::Next()
+{
+    std::int32_t& current = CurrentRecordNo();
+    for (;;) {
+        if (current == std::numeric_limits<std::int32_t>::max() || BeyondEnd(current + 1)) return;
+        ++current;
+        numberText = NumberText(current);
+        const std::optional<AddressRecord> record = file_.ReadRecord(current);
+        if (!record) return;
+        if (IsLive(*record)) {
+            ShowStored(current, *record);
+            return;
+        }
+        ClearFields();
+    }
+}
+
+void AddressBook::Previous()
+{
+    std::int32_t& current = CurrentRecordNo();
+    const std::int32_t start = current;
+    for (;;) {
+        if (current <= 1) {
+            current = start;
+            numberText = NumberText(current);
+            return;
+        }
+        --current;
+        numberText = NumberText(current);
+        const std::optional<AddressRecord> record = file_.ReadRecord(current);
+        if (!record) return;
+        if (IsLive(*record)) {
+            ShowStored(current, *record);
+            return;
+        }
+    }
+}
+
+bool AddressBook::Jump()
+{
+    if (numberText.empty()) return false;
+    std::int32_t& current = CurrentRecordNo();
+    if (const std::optional<std::int32_t> typed = TypedRecordNumber(numberText)) current = *typed;
+    if (current >= 1 && BeyondEnd(current)) {
+        if (file_.RecordCount() == 0) {
+            ClearFields();
+            return false;
+        }
+        current = file_.RecordCount();
+        numberText = NumberText(current);
+    }
+    const std::optional<AddressRecord> record = file_.ReadRecord(current);
+    if (!record) return false;
+    if (IsLive(*record)) ShowStored(current, *record);
+    return true;
+}
+
+void AddressBook::Search(const ProgressFunction& progress)
+{
+    std::int32_t& current = CurrentRecordNo();
+    current = 0;
+    const std::string text = dialogs().InputBox("検索文字列", "住所録検索", "");
+    if (text.empty()) return;
+    // A character that CP932 cannot hold can be in no record.
+    const bool searchable = CanEncodeCp932(text);
+    const std::string needle = EncodeCp932(text);
+    for (;;) {
+        const SearchResult result =
+            searchable ? FindText(file_, needle, current + 1, progress) : SearchResult{};
+        if (result.status == SearchResult::Found) {
+            current = result.recordNo;
+            numberText = NumberText(current);
+            if (const std::optional<AddressRecord> record = file_.ReadRecord(current))
+                ShowStored(current, *record);
+            if (dialogs().MessageBox("次を検索をしますか？", DialogButtons::YesNo, "見つけました",
+                                     DialogIcon::Question) != DialogAnswer::Yes)
+                return;
+            continue;
+        }
+        if (result.status == SearchResult::ReadError) {
+            current = result.recordNo + 1;
+            numberText = NumberText(current);
+            dialogs().Tell("検索エラー", "住所録検索");
+            return;
+        }
+        current = file_.RecordCount();
+        numberText = NumberText(current);
+        if (result.status == SearchResult::NotFound) dialogs().Tell("見つかりません", "住所録検索");
+        return;
+    }
+}
+
+bool AddressBook::AcceptUnencodable(const AddressFields& values, const std::string& title)
+{
+    return CanEncodeAll(values) ||
+           dialogs().Confirm("書き込めない文字があります。その文字は「?」になります。よろしいですか？",
+                             title);
+}
+
+bool AddressBook::WriteShownRecord(const std::string& title)
+{
+    const std::int32_t current = CurrentRecordNo();
+    if (current < 1 || current > static_cast<std::int64_t>(file_.RecordCount()) + 1) {
+        dialogs().Tell("この番号には保存できません。「新規」で番号を取ってから保存してください。", title);
+        return false;
+    }
+    if (!BoxesShowCurrent() &&
+        !dialogs().Confirm("表示中の内容は" + NumberText(current) + "番のﾃﾞｰﾀではありません。" +
+                               NumberText(current) + "番に書き込みますか？",
+                           title))
+        return false;
+    if (!AcceptUnencodable(fields, title)) return false;
+    if (!file_.WriteRecord(current, EncodeRecord(fields))) {
+        dialogs().Tell("住所ﾌｧｲﾙに書き込めません。", title);
+        return false;
+    }
+    shownRecordNo_ = current;
+    return true;
+}
+
+bool AddressBook::Save()
+{
+    if (!WriteShownRecord(kSaveTitle)) return false;
+    ClearFields();
+    return true;
+}
+
+void AddressBook::StartNewRecord()
+{
+    ClearFields();
+    CurrentRecordNo() = file_.RecordCount() + 1;
+    shownRecordNo_ = CurrentRecordNo();
+}
+
+void AddressBook::New()
+{
+    StartNewRecord();
+    numberText = NumberText(CurrentRecordNo());
+}
+
+void AddressBook::Delete()
+{
+    const std::int32_t current = CurrentRecordNo();
+    const bool stored = current >= 1 && current <= file_.RecordCount();
+    if (stored && !BoxesShowCurrent() &&
+        !dialogs().Confirm("表示中の内容は" + NumberText(current) + "番のﾃﾞｰﾀではありません。" +
+                               NumberText(current) + "番を削除しますか？",
+                           "削除"))
+        return;
+    if (!dialogs().Confirm("削除しますか？", "削除")) return;
+    ClearFields();
+    if (stored && !file_.MarkDeleted(current)) {
+        dialogs().Tell("住所ﾌｧｲﾙに書き込めません。", "削除");
+        return;
+    }
+    Next();
+}
+
+void AddressBook::OutputCsv()
+{
+    if (!AcceptUnencodable(fields, "出力")) return;
+    const std::string line = EncodeCp932(BuildCsvLine(fields, context_.state.CsvMode)) + "\r\n";
+    if (!AppendBytes(kOutputFile, line)) {
+        dialogs().Tell(std::string(kOutputFile) + "に書き込めません。", "出力");
+        return;
+    }
+    if (context_.state.print.AfterPrintOption == "1") AdvanceToNextLive();
+}
+
+bool AddressBook::ShowStoredRecord(std::int32_t number)
+{
+    CurrentRecordNo() = number;
+    const std::optional<AddressRecord> record = file_.ReadRecord(number);
+    if (!record) return false;
+    ClearFields();
+    numberText = NumberText(number);
+    ShowStored(number, *record);
+    return true;
+}
+
+void AddressBook::ShowUnstoredFields(const AddressFields& values)
+{
+    ClearFields();
+    fields = values;
+}
+
+void AddressBook::ShowAfterBatch(std::int32_t shown, std::int32_t current)
+{
+    if (shown > 0)
+        if (const std::optional<AddressRecord> record = file_.ReadRecord(shown)) ShowStored(shown, *record);
+    CurrentRecordNo() = current;
+}

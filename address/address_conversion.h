@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "address/address_book.h"
+#include "address/progress.h"
+
+// The actions of the conversion window on the open address file, with their questions and
+// messages. target is the file named in the window's target box. The address book's boxes
+// and CurrentRecordNo are set as each action ends; nothing goes through the boxes per record.
+void ImportCsvFile(AddressBook& book, const std::string& target, const ProgressFunction& progress = {});
+// May set target back to "JYUSHO.CSV" when the file cannot be opened.
+void ExportCsvFile(AddressBook& book, std::string& target, const ProgressFunction& progress = {});
+void EraseAddressFile(AddressBook& book);
+// True when the file was deleted (the file list is to be refreshed).
+bool EraseTargetFile(AddressBook& book, const std::string& target);
+void CarryOverMarks(AddressBook& book, const ProgressFunction& progress = {});
+// True when it ran; target then holds the record number it ended at, as the window shows it.
+bool ExtractFromLogFile(AddressBook& book, std::string& target, const ProgressFunction& progress = {});

@@ -1,0 +1,165 @@
+#include "address/address_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+constexpr long long kSize = kRecordSize;
+
+bool ReadAt(int fd, long long offset, char* out, size_t size, size_t& done)
+{
+    done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+}  // namespace
+
+AddressFile::~AddressFile()
+{
+    Close();
+}
+
+FileResult AddressFile::Open(const std::string& path)
+{
+    Close();
+    path_ = AbsolutePath(path);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return FileResult{false, path + ": " + std::strerror(errno)};
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Close();
+        return FileResult{false, path + ": " + std::strerror(EISDIR)};
+    }
+    return {};
+}
+
+void AddressFile::Close()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+long long AddressFile::Length() const
+{
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+std::int32_t AddressFile::RecordCount() const
+{
+    const long long length = Length();
+    if (length <= 0) return 0;
+    const long long count = length / kSize;
+    return count > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(count);
+}
+
+bool AddressFile::Exists(std::int64_t n) const
+{
+    return n >= 1 && (n - 1) * kSize < Length();
+}
+
+std::optional<AddressRecord> AddressFile::ReadRecord(std::int64_t n) const
+{
+    if (fd_ < 0 || n < 1) return std::nullopt;
+    AddressRecord record;
+    size_t done = 0;
+    if (!ReadAt(fd_, (n - 1) * kSize, record.data(), record.size(), done) || done != record.size())
+        return std::nullopt;
+    return record;
+}
+
+bool AddressFile::WriteAt(long long offset, std::string_view bytes, size_t& written)
+{
+    written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data() + written, bytes.size() - written,
+                                   static_cast<off_t>(offset + written));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool AddressFile::WriteRecord(std::int64_t n, const AddressRecord& record)
+{
+    if (fd_ < 0 || n < 1 || n > static_cast<std::int64_t>(RecordCount()) + 1) return false;
+    size_t written = 0;
+    return WriteAt((n - 1) * kSize, std::string_view(record.data(), record.size()), written);
+}
+
+bool AddressFile::MarkDeleted(std::int64_t n)
+{
+    if (n > RecordCount()) return false;
+    std::optional<AddressRecord> record = ReadRecord(n);
+    if (!record) return false;
+    (*record)[0] = static_cast<char>(kDeletedMark);
+    return WriteRecord(n, *record);
+}
+
+int AddressFile::ReadRecords(std::int64_t first, int maxRecords, std::string& out) const
+{
+    out.resize(static_cast<size_t>(maxRecords) * kRecordSize);
+    if (fd_ < 0 || first < 1) return -1;
+    size_t done = 0;
+    if (!ReadAt(fd_, (first - 1) * kSize, out.data(), out.size(), done)) return -1;
+    const int count = static_cast<int>(done / kRecordSize);
+    out.resize(static_cast<size_t>(count) * kRecordSize);
+    return count;
+}
+
+bool AddressFile::WriteRecords(std::int64_t first, std::string_view records)
+{
+    if (fd_ < 0 || first < 1 || first > static_cast<std::int64_t>(RecordCount()) + 1) return false;
+    size_t written = 0;
+    return WriteAt((first - 1) * kSize, records, written);
+}
+
+std::int64_t AddressFile::AppendRecords(std::string_view records)
+{
+    if (fd_ < 0) return 0;
+    size_t written = 0;
+    WriteAt(static_cast<long long>(RecordCount()) * kSize, records, written);
+    return static_cast<std::int64_t>(written / kRecordSize);
+}
+
+bool AddressFile::IsSameFile(const std::string& path) const
+{
+    struct stat open {
+    }, named{};
+    return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+FileResult AddressFile::ReopenIfRemoved()
+{
+    if (IsOpen() && IsSameFile(path_)) return {};
+    return Open(path_);
+}

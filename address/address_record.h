@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// One address: fifteen text values in the column order of the CSV files.
+enum class AddressField {
+    Id,
+    Birthday,
+    Name,
+    Phone1,
+    Phone2,
+    PostalCode,
+    Address,
+    Notes1,
+    Notes2,
+    Notes3,
+    Notes4,
+    Furigana,
+    CardMark1,
+    CardMark2,
+    CardMark3,
+};
+constexpr int kAddressFieldCount = 15;
+
+// The values as shown and edited in the address book, UTF-8, not limited to the slot widths.
+// The batch operations use the same shape with CP932 bytes (the "raw" functions below), so
+// that they never convert a record they only pass through.
+struct AddressFields {
+    std::array<std::string, kAddressFieldCount> values;
+
+    std::string& operator[](AddressField field) { return values[static_cast<int>(field)]; }
+    const std::string& operator[](AddressField field) const { return values[static_cast<int>(field)]; }
+    bool operator==(const AddressFields&) const = default;
+};
+
+// A stored record of JYUSHO.DAT: CP932 text in fixed slots, padded with blanks.
+constexpr int kRecordSize = 512;
+using AddressRecord = std::array<char, kRecordSize>;
+constexpr unsigned char kDeletedMark = 0xFF;
+
+struct FieldSlot {
+    AddressField field;
+    int offset;
+    int width;
+};
+// The fifteen slots in the order they lie in the record; bytes 462 to 511 are reserved blanks.
+const std::array<FieldSlot, kAddressFieldCount>& FieldSlots();
+
+AddressRecord EncodeRecord(const AddressFields& fields);
+AddressFields DecodeRecord(const AddressRecord& record);
+// The same on CP932 values: a value longer than its slot is cut there, never inside a
+// double-byte character (the half that does not fit becomes a blank).
+AddressRecord EncodeRawRecord(const AddressFields& cp932Fields);
+void EncodeRawRecordInto(const AddressFields& cp932Fields, char* record);
+// Each slot's bytes with the blanks around them removed.
+AddressFields DecodeRawRecord(std::string_view record);
+
+// A record is live unless its first byte is the deletion mark.
+inline bool IsLive(std::string_view record)
+{
+    return record.empty() || static_cast<unsigned char>(record[0]) != kDeletedMark;
+}
+inline bool IsLive(const AddressRecord& record)
+{
+    return IsLive(std::string_view(record.data(), record.size()));
+}

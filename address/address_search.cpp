@@ -1,0 +1,62 @@
+#include "address/address_search.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "address/cp932_bytes.h"
+#include "address/record_blocks.h"
+
+namespace {
+
+bool StartsCharacter(std::string_view record, size_t offset)
+{
+    size_t i = 0;
+    while (i < offset) i += Cp932CharLength(record.data(), i, record.size());
+    return i == offset;
+}
+
+}  // namespace
+
+SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
+                      const ProgressFunction& progress)
+{
+    SearchResult result;
+    result.recordNo = from - 1;
+    if (cp932Needle.empty() || cp932Needle.size() > static_cast<size_t>(kRecordSize)) {
+        result.recordNo = std::max(result.recordNo, file.RecordCount());
+        return result;
+    }
+    const std::boyer_moore_horspool_searcher searcher(cp932Needle.begin(), cp932Needle.end());
+    ProgressThrottle report(progress);
+    RecordBlocks blocks(file, std::max<std::int32_t>(from, 1));
+    while (blocks.Next()) {
+        const std::string_view bytes = blocks.Bytes();
+        auto at = bytes.begin();
+        for (;;) {
+            at = std::search(at, bytes.end(), searcher);
+            if (at == bytes.end()) break;
+            const size_t offset = static_cast<size_t>(at - bytes.begin());
+            const size_t index = offset / kRecordSize;
+            const std::string_view record = blocks.Record(static_cast<int>(index));
+            const size_t inRecord = offset - index * kRecordSize;
+            if (!IsLive(record)) {
+                at = bytes.begin() + static_cast<std::ptrdiff_t>((index + 1) * kRecordSize);
+                continue;
+            }
+            if (inRecord + cp932Needle.size() <= record.size() && StartsCharacter(record, inRecord)) {
+                result.status = SearchResult::Found;
+                result.recordNo =
+                    static_cast<std::int32_t>(blocks.First() + static_cast<std::int64_t>(index));
+                return result;
+            }
+            ++at;
+        }
+        result.recordNo = static_cast<std::int32_t>(blocks.First() + blocks.Count() - 1);
+        if (!report(result.recordNo)) {
+            result.status = SearchResult::Stopped;
+            return result;
+        }
+    }
+    if (blocks.Failed()) result.status = SearchResult::ReadError;
+    return result;
+}

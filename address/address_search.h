@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "address/address_file.h"
+#include "address/progress.h"
+
+struct SearchResult {
+    enum Status { Found, NotFound, ReadError, Stopped };
+    Status status = NotFound;
+    std::int32_t recordNo = 0;  // the record found, or the last one looked at
+};
+
+// The first live record from number from on whose 512 stored bytes contain the CP932 text,
+// the match starting on a character boundary (so double-byte characters are taken whole;
+// blanks count, and a match may run across two adjacent fields). Reads the file in large
+// blocks and compares bytes without decoding the records.
+SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
+                      const ProgressFunction& progress = {});

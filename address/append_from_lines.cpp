@@ -1,0 +1,32 @@
+#include "address/append_from_lines.h"
+
+#include "address/record_appender.h"
+#include "core/line_file.h"
+
+BatchResult AppendFromLines(AddressFile& file, const std::string& path, const LineToFields& toFields,
+                            const ProgressFunction& progress)
+{
+    BatchResult result;
+    LineReader reader(path);
+    if (!reader.IsOpen() || !file.IsOpen()) {
+        result.opened = false;
+        return result;
+    }
+    RecordAppender appender(file);
+    ProgressThrottle report(progress);
+    std::string line;
+    AddressFields fields;
+    bool writing = true;
+    while (writing && reader.Next(line)) {
+        ++result.linesRead;
+        if (toFields(line, fields)) writing = appender.Add(fields, result.linesRead);
+        if (writing && !report(result.linesRead)) result.stopped = true;
+        if (result.stopped) break;
+    }
+    if (writing) writing = appender.Flush();
+    result.writeFailed = !writing;
+    result.records = appender.Appended();
+    result.lastLineStored = appender.LastLineAppended();
+    result.lastExamined = file.RecordCount();
+    return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "address/address_file.h"
+#include "address/batch_result.h"
+#include "address/progress.h"
+
+// Turns a raw CP932 line into the CP932 values of a new record; false skips the line.
+using LineToFields = std::function<bool(std::string_view line, AddressFields& fields)>;
+
+// Reads a text file line by line and appends one record for each line that gives one.
+// Progress reports the number of lines read. Records appended before a failed write or a
+// stop stay in the file.
+BatchResult AppendFromLines(AddressFile& file, const std::string& path, const LineToFields& toFields,
+                            const ProgressFunction& progress);

@@ -1,0 +1,35 @@
+#include "address/card_mark_carry_over.h"
+
+#include "address/record_blocks.h"
+
+BatchResult CarryOverCardMarks(AddressFile& file, const ProgressFunction& progress)
+{
+    BatchResult result;
+    ProgressThrottle report(progress);
+    RecordBlocks blocks(file, 1);
+    while (blocks.Next()) {
+        std::string& bytes = blocks.Bytes();
+        int changed = 0;
+        for (int i = 0; i < blocks.Count(); ++i) {
+            char* record = bytes.data() + static_cast<size_t>(i) * kRecordSize;
+            if (!IsLive(blocks.Record(i))) continue;
+            record[3] = record[2];
+            record[2] = record[1];
+            record[1] = ' ';
+            ++changed;
+            result.lastLive = static_cast<std::int32_t>(blocks.First() + i);
+        }
+        if (changed > 0 && !file.WriteRecords(blocks.First(), bytes)) {
+            result.writeFailed = true;
+            break;
+        }
+        result.records += changed;
+        result.lastExamined = static_cast<std::int32_t>(blocks.First() + blocks.Count() - 1);
+        if (!report(result.lastExamined)) {
+            result.stopped = true;
+            break;
+        }
+    }
+    result.readFailed = blocks.Failed();
+    return result;
+}

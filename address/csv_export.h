@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "address/address_file.h"
+#include "address/batch_result.h"
+#include "address/progress.h"
+
+// Appends BuildCsvLine of every live record to a CSV file (created when missing), each line
+// ended by CR LF. A write that fails is taken back to the last whole line.
+BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int csvMode,
+                      const ProgressFunction& progress = {});

@@ -1,0 +1,88 @@
+#include "address/csv_line.h"
+
+namespace {
+
+std::string_view TrimRight(std::string_view value)
+{
+    const size_t last = value.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : value.substr(0, last + 1);
+}
+
+void AppendQuoted(std::string_view value, std::string& out)
+{
+    out += '"';
+    for (const char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// Reads a quoted value after its opening quote; returns where the rest of the line starts
+// (at the closing quote), or npos when the value runs to the end of the line.
+size_t ReadQuoted(std::string_view rest, std::string& value)
+{
+    size_t from = 0;
+    for (;;) {
+        const size_t quote = rest.find('"', from);
+        if (quote == std::string_view::npos) {
+            value.append(rest.substr(from));
+            return std::string_view::npos;
+        }
+        value.append(rest.substr(from, quote - from));
+        if (quote + 1 < rest.size() && rest[quote + 1] == '"') {
+            value += '"';
+            from = quote + 2;
+            continue;
+        }
+        return quote;
+    }
+}
+
+}  // namespace
+
+void AppendCsvLine(const AddressFields& fields, int csvMode, std::string& out)
+{
+    for (int i = 0; i < kAddressFieldCount; ++i) {
+        if (i > 0) out += ',';
+        const std::string_view value = TrimRight(fields.values[i]);
+        if (csvMode == kCsvQuoted || value.find_first_of(",\"") != std::string_view::npos)
+            AppendQuoted(value, out);
+        else
+            out.append(value);
+    }
+}
+
+std::string BuildCsvLine(const AddressFields& fields, int csvMode)
+{
+    std::string line;
+    AppendCsvLine(fields, csvMode, line);
+    return line;
+}
+
+void ParseCsvLineInto(std::string_view line, AddressFields& fields)
+{
+    for (std::string& value : fields.values) value.clear();
+    std::string_view rest = line;
+    for (std::string& value : fields.values) {
+        size_t end;
+        if (!rest.empty() && rest[0] == '"') {
+            rest.remove_prefix(1);
+            end = ReadQuoted(rest, value);
+        } else {
+            end = rest.find(',');
+            value.assign(rest.substr(0, end));
+        }
+        if (end == std::string_view::npos) return;
+        rest.remove_prefix(end);
+        if (!rest.empty() && rest[0] == '"') rest.remove_prefix(1);
+        if (!rest.empty() && rest[0] == ',') rest.remove_prefix(1);
+    }
+}
+
+AddressFields ParseCsvLine(std::string_view line)
+{
+    AddressFields fields;
+    ParseCsvLineInto(line, fields);
+    return fields;
+}

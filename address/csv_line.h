@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "address/address_record.h"
+
+// One address as one CSV line, fifteen columns in the order of AddressField. Mode 0 ("CSV1")
+// quotes every value, mode 1 ("CSV2") leaves values bare. In both, a value holding a comma
+// or a double quote is quoted with its quotes doubled, so that it reads back unchanged.
+// Both work bytewise on UTF-8 and CP932 text alike: the quote and the comma never occur
+// inside a multi-byte character of either.
+constexpr int kCsvQuoted = 0;
+constexpr int kCsvBare = 1;
+
+std::string BuildCsvLine(const AddressFields& fields, int csvMode);
+void AppendCsvLine(const AddressFields& fields, int csvMode, std::string& out);
+
+// Columns the line does not reach stay empty; columns after the fifteenth are dropped. A
+// quoted value ends at a quote that is not doubled; a doubled quote inside it is one quote.
+AddressFields ParseCsvLine(std::string_view line);
+void ParseCsvLineInto(std::string_view line, AddressFields& fields);

@@ -1,0 +1,24 @@
+#include "address/record_appender.h"
+
+bool RecordAppender::Add(const AddressFields& cp932Fields, std::int64_t line)
+{
+    if (failed_) return false;
+    lines_.push_back(line);
+    const size_t at = buffer_.size();
+    buffer_.resize(at + kRecordSize);
+    EncodeRawRecordInto(cp932Fields, buffer_.data() + at);
+    return buffer_.size() < kBufferRecords * kRecordSize || Flush();
+}
+
+bool RecordAppender::Flush()
+{
+    if (failed_) return false;
+    const std::int64_t wanted = static_cast<std::int64_t>(buffer_.size() / kRecordSize);
+    const std::int64_t written = file_.AppendRecords(buffer_);
+    appended_ += written;
+    if (written > 0) lastLine_ = lines_[static_cast<size_t>(written - 1)];
+    buffer_.clear();
+    lines_.clear();
+    failed_ = written != wanted;
+    return !failed_;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "address/address_file.h"
+
+// Collects new records and appends them to the address file in large writes.
+class RecordAppender {
+public:
+    explicit RecordAppender(AddressFile& file) : file_(file) {}
+
+    // The record built from CP932 values, made from the given input line; false once a
+    // write has failed.
+    bool Add(const AddressFields& cp932Fields, std::int64_t line);
+    bool Flush();
+    std::int64_t Appended() const { return appended_; }
+    std::int64_t LastLineAppended() const { return lastLine_; }
+
+private:
+    static constexpr size_t kBufferRecords = 4096;
+    AddressFile& file_;
+    std::string buffer_;
+    std::vector<std::int64_t> lines_;  // the input line of each record in buffer_
+    std::int64_t lastLine_ = 0;
+    std::int64_t appended_ = 0;
+    bool failed_ = false;
+};

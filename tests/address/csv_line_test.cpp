@@ -1,0 +1,78 @@
+#include "address/csv_line.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/address/address_fixture.h"
+
+namespace {
+
+AddressFields Values(std::initializer_list<const char*> values)
+{
+    AddressFields fields;
+    int i = 0;
+    for (const char* v : values) fields.values[i++] = v;
+    return fields;
+}
+
+}  // namespace
+
+TEST(BuildCsvLine, BothStyles)
+{
+    struct Case {
+        AddressFields fields;
+        int mode;
+        std::string expected;
+    };
+    const std::string emptyQuoted = R"("","","","","","","","","","","","","","","")";
+    const Case cases[] = {
+        {Values({"", "", "山田"}), kCsvQuoted, R"("","","山田","","","","","","","","","","","","")"},
+        {Values({"", "", "山田"}), kCsvBare, ",,山田,,,,,,,,,,,,"},
+        {AddressFields{}, kCsvQuoted, emptyQuoted},
+        {Values({"S  ", "  x  "}), kCsvBare, "S,  x,,,,,,,,,,,,,"},
+        // Commas and quotes are quoted with doubled quotes in both styles.
+        {Values({"a,b", "say \"hi\""}), kCsvBare, R"("a,b","say ""hi""",,,,,,,,,,,,,)"},
+        {Values({"a,b", "\""}), kCsvQuoted, R"("a,b","""","","","","","","","","","","","","","")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BuildCsvLine(c.fields, c.mode), c.expected);
+}
+
+TEST(ParseCsvLine, ColumnsQuotesAndBadInput)
+{
+    struct Case {
+        std::string line;
+        AddressFields expected;
+    };
+    const Case cases[] = {
+        {"a,b,c", Values({"a", "b", "c"})},
+        {R"("a,b",c)", Values({"a,b", "c"})},
+        {"a,b", Values({"a", "b"})},
+        {R"("x""y","""")", Values({"x\"y", "\""})},
+        {R"("",,"z")", Values({"", "", "z"})},
+        {R"("ab"cd,e)", Values({"ab", "cd", "e"})},  // text after a closing quote starts the next column
+        {R"("unbalanced,rest)", Values({"unbalanced,rest"})},
+        {R"(a"b,c)", Values({"a\"b", "c"})},
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17",
+         Values({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"})},
+        {"", AddressFields{}},
+        {",", AddressFields{}},
+        {"\"", AddressFields{}},
+        {"a\rb,c", Values({"a\rb", "c"})},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseCsvLine(c.line), c.expected) << c.line;
+
+    AddressFields binary;
+    binary[AddressField::Id] = std::string("\0\x01\xff", 3);
+    binary[AddressField::Birthday] = "\x81";
+    EXPECT_EQ(ParseCsvLine(std::string("\0\x01\xff,\x81", 5)), binary);
+
+    const std::string huge(100000, 'x');
+    EXPECT_EQ(ParseCsvLine(huge + "," + huge)[AddressField::Birthday].size(), huge.size());
+    EXPECT_EQ(ParseCsvLine("\"" + huge)[AddressField::Id].size(), huge.size());
+}
+
+TEST(CsvLine, RoundTripKeepsEveryValue)
+{
+    const AddressFields tricky = Values({"S", "1999/1/1", "山田 \"ﾔﾏ\" 太郎", "03,1234", "\"", ",", "\"\"",
+                                         "a\"", "\"b", "表,示", "", "x,\"y\",z", "ｶﾅ", "1", ""});
+    for (const int mode : {kCsvQuoted, kCsvBare}) EXPECT_EQ(ParseCsvLine(BuildCsvLine(tricky, mode)), tricky);
+}

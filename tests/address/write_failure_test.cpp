@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "address/address_conversion.h"
+#include "tests/address/address_fixture.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+// Makes every write past a file size fail (as on a full disk) for the length of a test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+class WriteFailureTest : public WorldTest {
+protected:
+    AddressFile file;
+    AddressBook book{world.context, file};
+};
+
+}  // namespace
+
+TEST_F(WriteFailureTest, ImportThatFailsHalfwayKeepsWholeRecordsAndSaysHowFar)
+{
+    std::string csv;
+    for (int i = 1; i <= 5000; ++i) csv += ",," + std::to_string(i) + "\r\n";
+    WriteBytes("IN.CSV", csv);
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    {
+        FileSizeLimit limit(3000 * 512 + 100);
+        ImportCsvFile(book, "IN.CSV");
+    }
+    EXPECT_EQ(file.RecordCount(), 3000);
+    EXPECT_EQ(NameOf(file, 3000), "3000");
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    EXPECT_EQ(world.dialogs.messages[1].text, "住所ﾌｧｲﾙに書き込めません。3000件追加しました(3000行目まで)。");
+    EXPECT_EQ(world.state.CurrentRecordNo, 3000);
+    EXPECT_EQ(book.fields[AddressField::Name], "3000");
+}
+
+TEST_F(WriteFailureTest, ExportThatFailsLeavesWholeLinesOnly)
+{
+    std::string records;
+    for (int i = 0; i < 40000; ++i) records += RecordBytes(NamedFields("name " + std::to_string(i)));
+    WriteBytes("JYUSHO.DAT", records);
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    std::string target = "OUT.CSV";
+    {
+        FileSizeLimit limit(1500000);
+        ExportCsvFile(book, target);
+    }
+    const std::string csv = ReadBytes("OUT.CSV");
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
+    const size_t lines = ReadCp932Lines("OUT.CSV").size();
+    EXPECT_LT(lines, 40000u);
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    EXPECT_EQ(world.dialogs.messages[1].text,
+              "CSVﾌｧｲﾙに書き込めません。" + std::to_string(lines) + "件出力しました。");
+}

@@ -1,0 +1,185 @@
+#include "windows/address_conversion_window.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "tests/windows/address_window_fixture.h"
+
+namespace {
+
+class ConversionWindowTest : public AddressWindowTest {
+protected:
+    void OpenBoth(const std::string& fileBytes)
+    {
+        Open(fileBytes);
+        conversion = std::make_unique<AddressConversionWindow>(world.context, *window);
+    }
+    void clickConversion(const char* name) const { conversion->findChild<QPushButton*>(name)->click(); }
+    AddressFile& file() { return window->Book().File(); }
+
+    std::unique_ptr<AddressConversionWindow> conversion;
+};
+
+AddressFields Marked(const std::string& name, const char* mark1, const char* mark2)
+{
+    AddressFields fields = NamedFields(name);
+    fields[AddressField::CardMark1] = mark1;
+    fields[AddressField::CardMark2] = mark2;
+    return fields;
+}
+
+}  // namespace
+
+TEST_F(ConversionWindowTest, ControlsAndCsvModeStoredOnlyByEnd)
+{
+    OpenBoth("");
+    EXPECT_EQ(conversion->objectName(), "TOMOKA11");
+    EXPECT_EQ(conversion->windowTitle(), "住所ﾃﾞｰﾀ変換整理");
+    EXPECT_EQ(conversion->Text1->text(), "JYUSHO.CSV");
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Command2", "CSV追加入力"},   {"Command3", "全ﾃﾞｰﾀCSV出力"}, {"Command4", "住所ﾃﾞｰﾀ全消去"},
+        {"Command5", "CSVﾃﾞｰﾀ全消去"}, {"Command6", "通信ﾛｸﾞ切出"},   {"Command8", "賀状ﾏｰｸ繰越"},
+        {"Command1", "終了"},
+    };
+    for (const auto& [name, caption] : buttons)
+        EXPECT_EQ(conversion->findChild<QPushButton*>(name)->text(), QString::fromUtf8(caption)) << name;
+    EXPECT_TRUE(conversion->Option1->isChecked());
+    conversion->Option2->setChecked(true);
+    conversion->reject();
+    EXPECT_EQ(world.state.CsvMode, 0);
+    conversion->Option2->setChecked(true);
+    clickConversion("Command1");
+    EXPECT_EQ(world.state.CsvMode, 1);
+    AddressConversionWindow again(world.context, *window);
+    EXPECT_TRUE(again.Option2->isChecked());
+}
+
+TEST_F(ConversionWindowTest, ExportEraseImportThroughTheWindow)
+{
+    OpenBoth(FixtureBytes({"one", "-gone", "a,\"b\""}));
+    clickConversion("Command3");
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"CSVﾃﾞｰﾀ出力しますか？"});
+    EXPECT_EQ(world.dialogs.messages[0].title, "JYUSHO.CSV");
+    EXPECT_EQ(ReadCp932Lines("JYUSHO.CSV").size(), 2u);
+    EXPECT_EQ(box("Text1"), "3");
+    EXPECT_EQ(box("Text4"), "a,\"b\"");
+
+    world.dialogs.messages.clear();
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+    clickConversion("Command4");
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"住所ﾌｧｲﾙを全ﾃﾞｰﾀ消去しますか？",
+                                                        "本当に住所ﾌｧｲﾙを全ﾃﾞｰﾀ消去していいのですね？"}));
+    EXPECT_EQ(file().RecordCount(), 3);
+    clickConversion("Command4");
+    EXPECT_EQ(file().RecordCount(), 0);
+    EXPECT_EQ(FileSize("JYUSHO.DAT"), 0);
+
+    world.dialogs.messages.clear();
+    clickConversion("Command2");
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"CSV読み込みますか"});
+    ASSERT_EQ(file().RecordCount(), 2);
+    EXPECT_EQ(NameOf(file(), 1), "one");
+    EXPECT_EQ(NameOf(file(), 2), "a,\"b\"");
+    EXPECT_EQ(box("Text1"), "2");
+    EXPECT_EQ(world.state.CurrentRecordNo, 2);
+}
+
+TEST_F(ConversionWindowTest, ExportToAFileThatCannotBeOpened)
+{
+    OpenBoth(FixtureBytes({"one"}));
+    conversion->Text1->setText("no/such/dir/X.CSV");
+    clickConversion("Command3");
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    EXPECT_EQ(world.dialogs.messages[1].text, "ファイル名を入れなおしてください");
+    EXPECT_EQ(world.dialogs.messages[1].title, "ＣＳＶ出力");
+    EXPECT_EQ(conversion->Text1->text(), "JYUSHO.CSV");
+}
+
+TEST_F(ConversionWindowTest, TheAddressFileItselfIsNoTarget)
+{
+    const std::string bytes = FixtureBytes({"one"});
+    OpenBoth(bytes);
+    conversion->Text1->setText("JYUSHO.DAT");
+    for (const char* button : {"Command2", "Command3", "Command6"}) clickConversion(button);
+    EXPECT_EQ(ReadBytes("JYUSHO.DAT"), bytes);
+
+    // Erasing it by name as a CSV file leaves a new, empty address file in use.
+    clickConversion("Command5");
+    EXPECT_EQ(file().RecordCount(), 0);
+    click("Command6");
+    window->Text4->setText("after");
+    click("Command3");
+    EXPECT_EQ(ReadBytes("JYUSHO.DAT").size(), 512u);
+}
+
+TEST_F(ConversionWindowTest, EraseCsvAsksTwice)
+{
+    OpenBoth("");
+    WriteBytes("JYUSHO.CSV", "x\r\n");
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+    clickConversion("Command5");
+    EXPECT_TRUE(FileExists("JYUSHO.CSV"));
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{"CSVﾃﾞｰﾀ消去しますか？", "本当にCSVﾃﾞｰﾀ消去していいのですね？"}));
+    clickConversion("Command5");
+    EXPECT_FALSE(FileExists("JYUSHO.CSV"));
+    EXPECT_TRUE(conversion->File1->findItems("JYUSHO.CSV", Qt::MatchExactly).isEmpty());
+}
+
+TEST_F(ConversionWindowTest, CarryOverThenSaveAsksFirst)
+{
+    OpenBoth(RecordBytes(Marked("a", "1", "")) + RecordBytes(Marked("b", "1", "1")));
+    clickConversion("Command8");
+    EXPECT_EQ(world.dialogs.messages[0].text, "年賀状発行マークを繰り越ししますか？");
+    const AddressFields a = DecodeRecord(*file().ReadRecord(1));
+    EXPECT_EQ(a[AddressField::CardMark1], "");
+    EXPECT_EQ(a[AddressField::CardMark2], "1");
+    EXPECT_EQ(a[AddressField::CardMark3], "");
+    EXPECT_EQ(DecodeRecord(*file().ReadRecord(2))[AddressField::CardMark3], "1");
+    EXPECT_EQ(world.state.CurrentRecordNo, 3);
+    EXPECT_EQ(box("Text4"), "b");
+    EXPECT_EQ(box("Text12"), "1");
+
+    world.dialogs.messages.clear();
+    world.dialogs.answers = {DialogAnswer::Cancel};
+    click("Command3");
+    EXPECT_EQ(world.dialogs.messages.size(), 1u);
+    EXPECT_EQ(file().RecordCount(), 2);
+}
+
+TEST_F(ConversionWindowTest, ExtractionShowsWhereItEnded)
+{
+    OpenBoth(FixtureBytes({"old"}));
+    WriteCp932Lines("LOG.TXT", {"$N山田$T03", "noise", "$N鈴木"});
+    conversion->Text1->setText("LOG.TXT");
+    clickConversion("Command6");
+    EXPECT_EQ(world.dialogs.messages[0].text, "通信ログから住所ﾃﾞｰﾀを抽出しますか？");
+    EXPECT_EQ(file().RecordCount(), 3);
+    EXPECT_EQ(NameOf(file(), 3), "鈴木");
+    EXPECT_EQ(conversion->Text1->text(), "4");
+    EXPECT_EQ(world.state.CurrentRecordNo, 4);
+    EXPECT_EQ(box("Text4"), "");
+}
+
+TEST_F(ConversionWindowTest, FilePickedOutsideTheWorkingDirectoryKeepsItsDirectory)
+{
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    WriteBytes("sub/IN.CSV", "a,b,c\r\n");
+    WriteBytes("HERE.CSV", "");
+    OpenBoth("");
+    const auto pick = [&](const QString& name) {
+        const QList<QListWidgetItem*> items = conversion->File1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        emit conversion->File1->itemClicked(items[0]);
+    };
+    pick("HERE.CSV");
+    EXPECT_EQ(conversion->Text1->text(), "HERE.CSV");
+    conversion->ShowDirectory("sub");
+    pick("IN.CSV");
+    EXPECT_EQ(conversion->Text1->text(), QDir(QString::fromStdString(directory)).filePath("sub/IN.CSV"));
+    clickConversion("Command2");
+    EXPECT_EQ(NameOf(file(), 1), "c");
+}

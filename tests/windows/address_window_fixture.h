@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "tests/address/address_fixture.h"
+#include "tests/support/test_world.h"
+#include "windows/address_book_window.h"
+
+// An address book window over a small JYUSHO.DAT in the test's directory.
+class AddressWindowTest : public WorldTest {
+protected:
+    void Open(const std::string& fileBytes)
+    {
+        WriteBytes("JYUSHO.DAT", fileBytes);
+        window = std::make_unique<AddressBookWindow>(world.context);
+    }
+    QString box(const char* name) const { return window->findChild<QLineEdit*>(name)->text(); }
+    void click(const char* name) const { window->findChild<QPushButton*>(name)->click(); }
+    std::vector<std::string> messageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : world.dialogs.messages) texts.push_back(m.text);
+        return texts;
+    }
+
+    std::unique_ptr<AddressBookWindow> window;
+};

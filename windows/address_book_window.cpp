@@ -1,0 +1,325 @@
+#include "windows/address_book_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "core/text.h"
+#include "windows/address_conversion_window.h"
+#include "windows/batch_progress.h"
+#include "windows/byte_limit.h"
+
+namespace {
+
+// The eleven fields of the "貼付" submenu, and the order in which copy and cut look for a
+// selection.
+constexpr std::array<AddressField, 11> kClipboardFields = {
+    AddressField::Birthday,   AddressField::Name,    AddressField::Phone1,   AddressField::Phone2,
+    AddressField::PostalCode, AddressField::Address, AddressField::Notes1,   AddressField::Notes2,
+    AddressField::Notes3,     AddressField::Notes4,  AddressField::Furigana,
+};
+const char* const kPasteCaptions[] = {"誕生日", "氏名",   "電話１", "電話２", "郵便番号", "住所",
+                                      "備考1",  "備考２", "備考３", "備考４", "ふりがな"};
+
+QLineEdit* NewBox(QWidget* parent, const char* name, int byteLimit)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (byteLimit > 0) LimitTypedBytes(box, byteLimit);
+    return box;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* caption)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QAction* NewAction(QObject* parent, const char* name, const char* caption)
+{
+    auto* action = new QAction(QString::fromUtf8(caption), parent);
+    action->setObjectName(name);
+    return action;
+}
+
+bool IsEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+AddressBookWindow::AddressBookWindow(Context& context, QWidget* parent)
+    : QWidget(parent), context_(context), book_(context, file_)
+{
+    setObjectName("TOMOKA9");
+    setWindowTitle(QString::fromUtf8("住所録"));
+    BuildControls();
+    BuildMenus();
+    Connect();
+
+    if (const FileResult opened = file_.Open("JYUSHO.DAT"); !opened)
+        context_.stage.SetSpeech("住所ﾌｧｲﾙが開けません。" + opened.error);
+    context_.state.CurrentRecordNo = 0;
+    context_.state.labels.LabelsWaiting = 0;
+    context_.state.labels.RowsPrinted = 0;
+    book_.ClearFields();
+    PushBoxes();
+    ShowFormatName();
+}
+
+AddressBookWindow::~AddressBookWindow() = default;
+
+void AddressBookWindow::BuildControls()
+{
+    Text1 = NewBox(this, "Text1", 0);
+    Text2 = NewBox(this, "Text2", 2);
+    Text3 = NewBox(this, "Text3", 8);
+    Text4 = NewBox(this, "Text4", 40);
+    Text10 = NewBox(this, "Text10", 14);
+    Text5 = NewBox(this, "Text5", 20);
+    Text6 = NewBox(this, "Text6", 20);
+    Text7 = NewBox(this, "Text7", 6);
+    Text8 = NewBox(this, "Text8", 70);
+    for (int i = 0; i < 4; ++i) {
+        Text9[i] = NewBox(this, "Text9", 70);
+        Text9[i]->setProperty("index", i);
+    }
+    Text11 = NewBox(this, "Text11", 3);
+    Text12 = NewBox(this, "Text12", 0);
+    Text13 = NewBox(this, "Text13", 0);
+    Text14 = NewBox(this, "Text14", 0);
+    Text14->setReadOnly(true);
+    fieldBoxes_ = {Text2,    Text3,    Text4,    Text5,  Text6,  Text7,  Text8, Text9[0],
+                   Text9[1], Text9[2], Text9[3], Text10, Text11, Text12, Text13};
+    enterChain_ = {Text2, Text3,    Text4,    Text10,   Text5,    Text6,  Text7,
+                   Text8, Text9[0], Text9[1], Text9[2], Text9[3], nullptr};
+
+    Command1 = NewButton(this, "Command1", "▽");
+    Command5 = NewButton(this, "Command5", "△");
+    Command2 = NewButton(this, "Command2", "検索");
+    Command3 = NewButton(this, "Command3", "保存");
+    Command6 = NewButton(this, "Command6", "新規");
+    Command7 = NewButton(this, "Command7", "削除");
+    Command8 = NewButton(this, "Command8", "印刷");
+    Command10 = NewButton(this, "Command10", "賀状");
+    Command11 = NewButton(this, "Command11", "出力");
+    Command13 = NewButton(this, "Command13", "ﾗﾍﾞﾙ");
+    Command9 = NewButton(this, "Command9", "一覧");
+    Command4 = NewButton(this, "Command4", "終了");
+
+    auto* grid = new QGridLayout(this);
+    const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+    grid->addWidget(label("番号"), 0, 0);
+    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(label("ID"), 0, 2);
+    grid->addWidget(Text2, 0, 3);
+    grid->addWidget(label("誕生日"), 0, 4);
+    grid->addWidget(Text3, 0, 5);
+    grid->addWidget(label("氏名"), 1, 0);
+    grid->addWidget(Text4, 1, 1, 1, 3);
+    grid->addWidget(label("ふりがな"), 1, 4);
+    grid->addWidget(Text10, 1, 5);
+    grid->addWidget(label("電話1"), 2, 0);
+    grid->addWidget(Text5, 2, 1);
+    grid->addWidget(label("電話２"), 2, 2);
+    grid->addWidget(Text6, 2, 3);
+    grid->addWidget(label("郵便番号"), 2, 4);
+    grid->addWidget(Text7, 2, 5);
+    grid->addWidget(label("住所"), 3, 0);
+    grid->addWidget(Text8, 3, 1, 1, 5);
+    grid->addWidget(label("備考"), 4, 0);
+    for (int i = 0; i < 4; ++i) grid->addWidget(Text9[i], 4 + i, 1, 1, 5);
+    grid->addWidget(label("賀状"), 8, 0);
+    auto* marks = new QHBoxLayout;
+    for (QLineEdit* box : {Text11, Text12, Text13}) {
+        box->setMaximumWidth(40);
+        marks->addWidget(box);
+    }
+    marks->addStretch();
+    grid->addLayout(marks, 8, 1);
+    grid->addWidget(label("現在の単票印刷書式"), 8, 2, 1, 2);
+    grid->addWidget(Text14, 8, 4, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {Command1, Command5, Command2, Command3, Command6, Command7, Command8,
+                                Command10, Command11, Command13, Command9, Command4})
+        buttons->addWidget(button);
+    grid->addLayout(buttons, 9, 0, 1, 6);
+
+    Text1->installEventFilter(this);
+    for (QLineEdit* box : enterChain_)
+        if (box) box->installEventFilter(this);
+}
+
+void AddressBookWindow::BuildMenus()
+{
+    menuBar = new QMenuBar(this);
+    menuBar->setNativeMenuBar(false);
+    static_cast<QGridLayout*>(layout())->setMenuBar(menuBar);
+
+    HENSYU = menuBar->addMenu(QString::fromUtf8("編集"));
+    HENSYU->setObjectName("HENSYU");
+    COPY = NewAction(HENSYU, "COPY", "コピー");
+    KIRITORI = NewAction(HENSYU, "KIRITORI", "切り取り");
+    HENSYU->addAction(COPY);
+    HENSYU->addAction(KIRITORI);
+    HARITUKE = HENSYU->addMenu(QString::fromUtf8("貼付"));
+    PAST = HARITUKE->menuAction();
+    PAST->setObjectName("PAST");
+    for (int i = 0; i < static_cast<int>(kClipboardFields.size()); ++i) {
+        QAction* item = NewAction(HARITUKE, "HARITUKE", kPasteCaptions[i]);
+        item->setProperty("index", i);
+        HARITUKE->addAction(item);
+        connect(item, &QAction::triggered, this, [this, i] { onPaste(i); });
+    }
+
+    SASIDASHI = NewAction(menuBar, "SASIDASHI", "差出人ラベル");
+    SETTEI = NewAction(menuBar, "SETTEI", "設定(書式･差出人･ﾌﾟﾘﾝﾀ)");
+    HENKAN = NewAction(menuBar, "HENKAN", "変換(CSV,繰越･整理)");
+    SETUMEI = NewAction(menuBar, "SETUMEI", "操作説明");
+    for (QAction* action : {SASIDASHI, SETTEI, HENKAN, SETUMEI}) menuBar->addAction(action);
+}
+
+void AddressBookWindow::Connect()
+{
+    connect(Command1, &QPushButton::clicked, this, [this] { Run([this] { book_.Next(); }); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Run([this] { book_.Previous(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { onSearch(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Run([this] { book_.Save(); }); });
+    connect(Command6, &QPushButton::clicked, this, [this] {
+        Run([this] { book_.New(); });
+        Text2->setFocus();
+    });
+    connect(Command7, &QPushButton::clicked, this, [this] { Run([this] { book_.Delete(); }); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Run([this] { book_.OutputCsv(); }); });
+    connect(Command4, &QPushButton::clicked, this, [this] { onEnd(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { onPrint(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { onNewYearCard(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { onLabel(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { onList(); });
+    connect(COPY, &QAction::triggered, this, [this] { onCopy(false); });
+    connect(KIRITORI, &QAction::triggered, this, [this] { onCopy(true); });
+    connect(SASIDASHI, &QAction::triggered, this, [this] { onSenderLabels(); });
+    connect(SETTEI, &QAction::triggered, this, [this] { onSettings(); });
+    connect(HENKAN, &QAction::triggered, this, [this] { onConvert(); });
+    connect(SETUMEI, &QAction::triggered, this, [this] { context_.platform.help.OpenIndex("MEIBOROK.HLP"); });
+}
+
+void AddressBookWindow::PullBoxes()
+{
+    book_.numberText = Text1->text().toStdString();
+    for (int i = 0; i < kAddressFieldCount; ++i)
+        book_.fields.values[i] = fieldBoxes_[i]->text().toStdString();
+}
+
+void AddressBookWindow::PushBoxes()
+{
+    Text1->setText(QString::fromStdString(book_.numberText));
+    for (int i = 0; i < kAddressFieldCount; ++i)
+        fieldBoxes_[i]->setText(QString::fromStdString(book_.fields.values[i]));
+}
+
+template <typename Action>
+void AddressBookWindow::Run(Action action)
+{
+    PullBoxes();
+    action();
+    PushBoxes();
+}
+
+void AddressBookWindow::ShowFormatName()
+{
+    const PrintSettings& print = context_.state.print;
+    const int format = print.CurrentFormat;
+    const bool valid = format >= 0 && format < PrintSettings::kFormats;
+    Text14->setText(
+        QString::fromStdString(valid ? print.SingleSheetFormats[format].FormatName : std::string()));
+}
+
+bool AddressBookWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsEnter(event)) return QWidget::eventFilter(watched, event);
+    if (watched == Text1) {
+        bool focusMoves = false;
+        Run([&] { focusMoves = book_.Jump(); });
+        if (focusMoves) Command1->setFocus();
+        return true;
+    }
+    for (size_t i = 0; i + 1 < enterChain_.size(); ++i) {
+        if (watched != enterChain_[i]) continue;
+        if (enterChain_[i + 1])
+            enterChain_[i + 1]->setFocus();
+        else
+            Command3->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AddressBookWindow::onSearch()
+{
+    BatchProgress progress(this, QString::fromUtf8("住所録検索"), false);
+    Run([&] {
+        book_.Search(progress.Function([this](std::int64_t n) { Text1->setText(QString::number(n)); }));
+    });
+}
+
+QLineEdit* AddressBookWindow::SelectedClipboardBox() const
+{
+    for (const AddressField field : kClipboardFields)
+        if (!Box(field)->selectedText().isEmpty()) return Box(field);
+    return nullptr;
+}
+
+void AddressBookWindow::onCopy(bool cut)
+{
+    QLineEdit* box = SelectedClipboardBox();
+    if (!box) return;
+    Clipboard& clipboard = context_.platform.clipboard;
+    clipboard.Clear();
+    clipboard.SetText(box->selectedText().toStdString());
+    if (cut) box->del();
+}
+
+void AddressBookWindow::onPaste(int index)
+{
+    QLineEdit* box = Box(kClipboardFields[static_cast<size_t>(index)]);
+    box->insert(QString::fromStdString(ReplaceLineBreaks(context_.platform.clipboard.Text(), " ")));
+    ApplyByteLimit(box);
+}
+
+void AddressBookWindow::onConvert()
+{
+    AddressConversionWindow conversion(context_, *this, this);
+    conversion.exec();
+}
+
+void AddressBookWindow::onEnd()
+{
+    close();
+}
+
+void AddressBookWindow::closeEvent(QCloseEvent* event)
+{
+    endLabelSheet();
+    file_.Close();
+    QWidget::closeEvent(event);
+}
+
+void AddressBookWindow::onPrint() {}
+void AddressBookWindow::onNewYearCard() {}
+void AddressBookWindow::onLabel() {}
+void AddressBookWindow::onSenderLabels() {}
+void AddressBookWindow::onList() {}
+void AddressBookWindow::onSettings() {}
+void AddressBookWindow::endLabelSheet() {}
