@@ -60,7 +60,7 @@ bool IsEnter(QEvent* event)
 }  // namespace
 
 AddressBookWindow::AddressBookWindow(Context& context, QWidget* parent)
-    : QWidget(parent), context_(context), book_(context, file_)
+    : QWidget(parent, Qt::Window), context_(context), book_(context, file_)
 {
     setObjectName("TOMOKA9");
     setWindowTitle(QString::fromUtf8("住所録"));

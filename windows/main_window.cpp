@@ -16,6 +16,7 @@
 #include "conversation/voice.h"
 #include "core/cp932.h"
 #include "core/text.h"
+#include "windows/address_book_window.h"
 #include "windows/clipboard_edit.h"
 #include "windows/configuration_chooser.h"
 #include "windows/diary_editor_window.h"
@@ -261,7 +262,17 @@ void MainWindow::OnScheduleEntry() {}
 
 void MainWindow::OnScheduleReview() {}
 
-void MainWindow::OnAddressBook() {}
+void MainWindow::OnAddressBook()
+{
+    // One address book at a time: it holds the address file open and shares the current record.
+    if (!addressBook_) {
+        addressBook_ = new AddressBookWindow(context_, this);
+        addressBook_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    addressBook_->show();
+    addressBook_->raise();
+    addressBook_->activateWindow();
+}
 
 void MainWindow::OnDiary()
 {

@@ -17,6 +17,7 @@ class ConfigurationChooser;
 class TalkWindow;
 class IdeaNotesWindow;
 class DiaryEditorWindow;
+class AddressBookWindow;
 
 // The main window TOMOKA: the character's face, name, mood, speech box and clock, and the
 // buttons that open every other function. It is the Stage the logic writes to.
@@ -97,4 +98,5 @@ private:
     QPointer<TalkWindow> talk_;
     QPointer<IdeaNotesWindow> ideaNotes_;
     QPointer<DiaryEditorWindow> diary_;
+    QPointer<AddressBookWindow> addressBook_;
 };

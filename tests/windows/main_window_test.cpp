@@ -165,3 +165,13 @@ TEST_F(MainWindowTest, NotesAndDiaryButtonsOpenTheirWindows)
     ASSERT_NE(window->findChild<QWidget*>("TOMOKA7"), nullptr);
     EXPECT_TRUE(window->findChild<QWidget*>("TOMOKA7")->isVisible());
 }
+
+TEST_F(MainWindowTest, AddressBookButtonOpensOneAddressBook)
+{
+    Find<QPushButton>("Command11")->click();
+    Find<QPushButton>("Command11")->click();
+    const auto books = window->findChildren<QWidget*>("TOMOKA9");
+    ASSERT_EQ(books.size(), 1);
+    EXPECT_TRUE(books[0]->isWindow());
+    EXPECT_TRUE(books[0]->isVisible());
+}
