@@ -75,8 +75,9 @@ void SortScheduleLists(ScheduleContent& content)
 
 size_t InsertSorted(std::vector<std::string>& list, const std::string& line)
 {
-    const auto place = std::upper_bound(list.begin(), list.end(), line);
-    return static_cast<size_t>(list.insert(place, line) - list.begin());
+    const size_t index = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), line) - list.begin());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), line);
+    return index;
 }
 
 FileResult AppendAppointment(const std::string& path, const std::string& record)

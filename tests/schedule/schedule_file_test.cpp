@@ -32,6 +32,17 @@ TEST_F(ScheduleFileTest, MissingFileGivesEmptyLists)
     EXPECT_TRUE(content.anniversaries.empty());
 }
 
+TEST(InsertSortedTest, ReturnsThePlaceOfTheNewLine)
+{
+    Lines list;
+    for (const char* line : {"1999/02/01 b", "1999/01/01 a", "1999/03/01 c", "1999/02/01 b"}) {
+        const size_t place = InsertSorted(list, line);
+        ASSERT_LT(place, list.size());
+        EXPECT_EQ(list[place], line);
+    }
+    EXPECT_EQ(list, (Lines{"1999/01/01 a", "1999/02/01 b", "1999/02/01 b", "1999/03/01 c"}));
+}
+
 TEST_F(ScheduleFileTest, AppendWritesMarkerAndRecordEachTime)
 {
     ASSERT_TRUE(AppendAppointment("S", "1999/12/25 a"));
