@@ -4,11 +4,12 @@
 
 #include "core/cp932.h"
 #include "core/text.h"
+#include "schedule/schedule_file.h"
 #include "schedule/schedule_line.h"
 
 FileResult ArchiveLine(const std::string& line)
 {
-    return AppendLines(kArchiveFileName, {line});
+    return AppendOnNewLine(kArchiveFileName, {line});
 }
 
 FileResult ArchivePast(std::vector<std::string>& list, const std::string& today, size_t* moved)
@@ -19,7 +20,7 @@ FileResult ArchivePast(std::vector<std::string>& list, const std::string& today,
         if (IsPastLine(line, today)) past.push_back(line);
     if (past.empty()) return {};
     // The lines leave the list only once they are safely in the archive.
-    FileResult result = AppendLines(kArchiveFileName, past);
+    FileResult result = AppendOnNewLine(kArchiveFileName, past);
     if (!result) return result;
     std::erase_if(list, [&](const std::string& line) { return IsPastLine(line, today); });
     if (moved) *moved = past.size();

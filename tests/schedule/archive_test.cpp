@@ -60,6 +60,15 @@ TEST_F(ArchiveTest, ViewerTextRoundTrip)
     EXPECT_EQ(ReadBytes("TOMOKA.OLD"), EncodeCp932("1999/01/01 一\r\n1999/01/03 三"));
 }
 
+TEST_F(ArchiveTest, ArchivingAfterAWriteBackStartsANewLine)
+{
+    ASSERT_TRUE(WriteArchiveText("1999/01/01 a"));  // no final line end
+    ASSERT_TRUE(ArchiveLine("1999/01/02 b"));
+    Lines list = {"1999/01/03 c"};
+    ASSERT_TRUE(ArchivePast(list, "1999/12/25"));
+    EXPECT_EQ(ReadCp932Lines("TOMOKA.OLD"), (Lines{"1999/01/01 a", "1999/01/02 b", "1999/01/03 c"}));
+}
+
 TEST_F(ArchiveTest, ViewerKeepsLinesBeyond3001)
 {
     Lines lines;

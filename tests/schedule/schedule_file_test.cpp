@@ -50,6 +50,13 @@ TEST_F(ScheduleFileTest, AppendWritesMarkerAndRecordEachTime)
     EXPECT_EQ(ReadBytes("S"), EncodeLines({kAppointmentMarker, "1999/12/25 a", kAppointmentMarker, " b"}));
 }
 
+TEST_F(ScheduleFileTest, AppendAfterALastLineWithoutLineEndStartsANewLine)
+{
+    WriteBytes("S", "1999/01/01 a");
+    ASSERT_TRUE(AppendAppointment("S", "1999/02/02 b"));
+    EXPECT_EQ(ReadBytes("S"), "1999/01/01 a\r\n" + EncodeLines({kAppointmentMarker, "1999/02/02 b"}));
+}
+
 TEST_F(ScheduleFileTest, RewriteWritesOneMarkerPerSectionAndSkipsEmptyRecords)
 {
     WriteCp932Lines("S", {kAppointmentMarker, "1999/02/01 b", kAppointmentMarker, "1999/01/01 a", kXdayMarker,
@@ -97,6 +104,46 @@ TEST_F(ScheduleFileTest, AppointmentAppendedWhileLoadedSurvivesTheRewrite)
     ASSERT_TRUE(SaveSchedule("S", loaded, edited));
     EXPECT_EQ(ReadCp932Lines("S"), (Lines{kAppointmentMarker, "1999/01/01 a", "1999/01/01 a", "1999/02/01 b",
                                           kXdayMarker, "2000/01/01 x", "2001/01/01 y"}));
+}
+
+TEST_F(ScheduleFileTest, LinesAddedMeanwhileInOtherWaysSurviveToo)
+{
+    struct Case {
+        const char* name;
+        std::string before, after;  // the file at load and at save
+        Lines expected;
+    };
+    const std::string x = EncodeLines({kXdayMarker});
+    const std::vector<Case> cases = {
+        // Appended without a marker: the line belongs to the section the file ended in.
+        {"append continues the section",
+         "1999/01/01 a\r\n" + x + "2000/01/01 x\r\n",
+         "1999/01/01 a\r\n" + x + "2000/01/01 x\r\n2000/02/02 y\r\n",
+         {kAppointmentMarker, "1999/01/01 a", kXdayMarker, "2000/01/01 x", "2000/02/02 y"}},
+        // The last line had no line end, so the append began with one.
+        {"last line without line end",
+         "1999/01/01 a",
+         "1999/01/01 a\r\n" + EncodeLines({kAppointmentMarker, "1999/02/02 b"}),
+         {kAppointmentMarker, "1999/01/01 a", "1999/02/02 b", kXdayMarker}},
+        // A CR LF split between the load and the append.
+        {"split line end",
+         "1999/01/01 a\r",
+         "1999/01/01 a\r\n1999/02/02 b\r\n",
+         {kAppointmentMarker, "1999/01/01 a", "1999/02/02 b", kXdayMarker}},
+        // Rewritten elsewhere with a line inserted in the middle and one removed.
+        {"rewritten",
+         "1999/01/01 a\r\n1999/03/03 c\r\n",
+         "1999/01/01 a\r\n1999/02/02 b\r\n",
+         {kAppointmentMarker, "1999/01/01 a", "1999/02/02 b", "1999/03/03 c", kXdayMarker}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes("S", c.before);
+        const ScheduleContent loaded = LoadSchedule("S");
+        WriteBytes("S", c.after);
+        ASSERT_TRUE(SaveSchedule("S", loaded, loaded));
+        EXPECT_EQ(ReadCp932Lines("S"), c.expected);
+    }
 }
 
 TEST_F(ScheduleFileTest, NothingBeyondTheOldLimitsIsDropped)
