@@ -90,6 +90,16 @@ TEST_F(QueryDayTest, BrokenFilesDoNotCrash)
               "1999/12/25の予定は1999/12/25 cr only\r\n1999/12/25 lf only\r\n1999/12/25\r\n よ");
 }
 
+TEST_F(QueryDayTest, HundredThousandShortAndOddLines)
+{
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += i % 3 == 0 ? "1999/12/25~\n" : (i % 3 == 1 ? "\x82\r" : "1999/12/2\n");
+    WriteBytes("TEST.SCH", bytes);
+    EXPECT_EQ(Query("1999/12/25"), "1999/12/25の予定はないよ");
+    EXPECT_EQ(Query("1999/12/2").rfind("1999/12/2の予定は1999/12/2\r\n1999/12/2\r\n", 0), 0u);
+}
+
 TEST_F(QueryDayTest, AskScheduleAsksAgainAfterAWrongDateAndTakesTodayForEmpty)
 {
     world.clock.Set("1999-12-25");

@@ -172,11 +172,18 @@ TEST_F(ScheduleFileTest, BrokenFilesLoadWithoutCrashing)
 {
     WriteBytes("S", std::string("1999/01/01 cr\r1999/01/02 lf\nab\r\n\xff\xfe\x80\r\n") +
                         EncodeLines({kXdayMarker}) + std::string(5, '\0'));
-    const ScheduleContent content = LoadSchedule("S");
+    ScheduleContent content = LoadSchedule("S");
     EXPECT_EQ(content.appointments.size(), 4u);
     EXPECT_EQ(content.appointments[0], "1999/01/01 cr");
     EXPECT_EQ(content.appointments[2], "ab");
     EXPECT_EQ(content.xdays, (Lines{std::string(5, '\0')}));
+
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += i % 2 ? "x\n" : "\x81";
+    WriteBytes("S", many);
+    content = LoadSchedule("S");
+    EXPECT_EQ(content.appointments.size(), 50000u);
+    ASSERT_TRUE(SaveSchedule("S", content, content));
 }
 
 TEST(ScheduleLineTest, BuildSplitAndPast)
