@@ -44,6 +44,23 @@ private:
 // Splits raw bytes into lines at CR LF, LF or CR; a final line end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
+// Calls visit(std::string_view line) for every line as SplitLines cuts them, without copying.
+template <typename Visit>
+void ForEachLine(std::string_view bytes, Visit&& visit)
+{
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            visit(bytes.substr(start));
+            return;
+        }
+        visit(bytes.substr(start, end - start));
+        start = end + 1;
+        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    }
+}
+
 // Reads at most maxLines decoded lines; nullopt when the file cannot be opened.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path, size_t maxLines = SIZE_MAX);
 

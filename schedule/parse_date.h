@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "core/context.h"
+
+// The outcome of one ParseDate call. Callers test DateError first and take DateText only
+// when it is empty.
+struct DateResult {
+    std::string DateText;   // yyyy/mm/dd, or empty
+    std::string DateError;  // "ERR" when the input was rejected, otherwise empty
+
+    bool Rejected() const { return !DateError.empty(); }
+};
+
+// Turns one of the short date forms (yyyy/mm/dd, yy/mm/dd, mm/dd, dd; "ﾒ" also separates)
+// into yyyy/mm/dd, taking the missing parts from today's date. An empty input is no error
+// and gives an empty date. On rejection the character explains the date form in the speech
+// box (no voice).
+DateResult ParseDate(Context& context, const std::string& input);
+
+// Today's date as yyyy/mm/dd.
+std::string TodayScheduleDate(const Clock& clock);

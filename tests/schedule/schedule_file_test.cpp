@@ -1,0 +1,213 @@
+#include "schedule/schedule_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "schedule/schedule_line.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ScheduleFileTest : public TempDirTest {};
+
+TEST_F(ScheduleFileTest, LoadSortsRecordsIntoSectionsAndKeepsAnniversaries)
+{
+    WriteCp932Lines("S",
+                    {"1999/01/02 above", "", kAppointmentMarker, "1999/01/01 a", kXdayMarker, "2000/01/01 x",
+                     kAnniversaryMarker, "1970/05/05 birthday", kAppointmentMarker, "1999/03/03 b"});
+    const ScheduleContent content = LoadSchedule("S");
+    EXPECT_EQ(content.appointments, (Lines{"1999/01/02 above", "1999/01/01 a", "1999/03/03 b"}));
+    EXPECT_EQ(content.xdays, (Lines{"2000/01/01 x"}));
+    EXPECT_EQ(content.anniversaries, (Lines{"1970/05/05 birthday"}));
+    EXPECT_TRUE(content.anniversariesAfterXdays);
+}
+
+TEST_F(ScheduleFileTest, MissingFileGivesEmptyLists)
+{
+    const ScheduleContent content = LoadSchedule("none");
+    EXPECT_TRUE(content.appointments.empty());
+    EXPECT_TRUE(content.xdays.empty());
+    EXPECT_TRUE(content.anniversaries.empty());
+}
+
+TEST(InsertSortedTest, ReturnsThePlaceOfTheNewLine)
+{
+    Lines list;
+    for (const char* line : {"1999/02/01 b", "1999/01/01 a", "1999/03/01 c", "1999/02/01 b"}) {
+        const size_t place = InsertSorted(list, line);
+        ASSERT_LT(place, list.size());
+        EXPECT_EQ(list[place], line);
+    }
+    EXPECT_EQ(list, (Lines{"1999/01/01 a", "1999/02/01 b", "1999/02/01 b", "1999/03/01 c"}));
+}
+
+TEST_F(ScheduleFileTest, AppendWritesMarkerAndRecordEachTime)
+{
+    ASSERT_TRUE(AppendAppointment("S", "1999/12/25 a"));
+    ASSERT_TRUE(AppendAppointment("S", " b"));
+    EXPECT_EQ(ReadBytes("S"), EncodeLines({kAppointmentMarker, "1999/12/25 a", kAppointmentMarker, " b"}));
+}
+
+TEST_F(ScheduleFileTest, AppendAfterALastLineWithoutLineEndStartsANewLine)
+{
+    WriteBytes("S", "1999/01/01 a");
+    ASSERT_TRUE(AppendAppointment("S", "1999/02/02 b"));
+    EXPECT_EQ(ReadBytes("S"), "1999/01/01 a\r\n" + EncodeLines({kAppointmentMarker, "1999/02/02 b"}));
+}
+
+TEST_F(ScheduleFileTest, RewriteWritesOneMarkerPerSectionAndSkipsEmptyRecords)
+{
+    WriteCp932Lines("S", {kAppointmentMarker, "1999/02/01 b", kAppointmentMarker, "1999/01/01 a", kXdayMarker,
+                          "2000/01/01 x"});
+    ScheduleContent content = LoadSchedule("S");
+    SortScheduleLists(content);
+    content.xdays.push_back("");
+    ASSERT_TRUE(SaveSchedule("S", LoadSchedule("S"), content));
+    EXPECT_EQ(ReadCp932Lines("S"),
+              (Lines{kAppointmentMarker, "1999/01/01 a", "1999/02/01 b", kXdayMarker, "2000/01/01 x"}));
+}
+
+TEST_F(ScheduleFileTest, EmptyListsWriteTheTwoMarkers)
+{
+    ASSERT_TRUE(SaveSchedule("S", {}, {}));
+    EXPECT_EQ(ReadBytes("S"), EncodeLines({kAppointmentMarker, kXdayMarker}));
+}
+
+TEST_F(ScheduleFileTest, RewriteKeepsTheAnniversarySectionBehindItsSection)
+{
+    for (bool afterXdays : {false, true}) {
+        SCOPED_TRACE(afterXdays);
+        const Lines anniversary = {kAnniversaryMarker, "1970/05/05 birthday", "1980/06/06 wedding"};
+        Lines file = {kAppointmentMarker, "1999/01/01 a"};
+        if (!afterXdays) file.insert(file.end(), anniversary.begin(), anniversary.end());
+        file.insert(file.end(), {kXdayMarker, "2000/01/01 x"});
+        if (afterXdays) file.insert(file.end(), anniversary.begin(), anniversary.end());
+        WriteCp932Lines("S", file);
+        const ScheduleContent loaded = LoadSchedule("S");
+        ASSERT_TRUE(SaveSchedule("S", loaded, loaded));
+        EXPECT_EQ(ReadCp932Lines("S"), file);
+    }
+}
+
+TEST_F(ScheduleFileTest, AppointmentAppendedWhileLoadedSurvivesTheRewrite)
+{
+    WriteCp932Lines("S", {kAppointmentMarker, "1999/01/01 a", "1999/03/01 c", kXdayMarker, "2000/01/01 x"});
+    const ScheduleContent loaded = LoadSchedule("S");
+    ScheduleContent edited = loaded;
+    std::erase(edited.appointments, "1999/03/01 c");  // deleted in the window
+    edited.xdays.push_back("2001/01/01 y");           // added in the window
+    // Meanwhile the entry window appends, also a copy of a line that is already there.
+    ASSERT_TRUE(AppendAppointment("S", "1999/02/01 b"));
+    ASSERT_TRUE(AppendAppointment("S", "1999/01/01 a"));
+    ASSERT_TRUE(SaveSchedule("S", loaded, edited));
+    EXPECT_EQ(ReadCp932Lines("S"), (Lines{kAppointmentMarker, "1999/01/01 a", "1999/01/01 a", "1999/02/01 b",
+                                          kXdayMarker, "2000/01/01 x", "2001/01/01 y"}));
+}
+
+TEST_F(ScheduleFileTest, LinesAddedMeanwhileInOtherWaysSurviveToo)
+{
+    struct Case {
+        const char* name;
+        std::string before, after;  // the file at load and at save
+        Lines expected;
+    };
+    const std::string x = EncodeLines({kXdayMarker});
+    const std::vector<Case> cases = {
+        // Appended without a marker: the line belongs to the section the file ended in.
+        {"append continues the section",
+         "1999/01/01 a\r\n" + x + "2000/01/01 x\r\n",
+         "1999/01/01 a\r\n" + x + "2000/01/01 x\r\n2000/02/02 y\r\n",
+         {kAppointmentMarker, "1999/01/01 a", kXdayMarker, "2000/01/01 x", "2000/02/02 y"}},
+        // The last line had no line end, so the append began with one.
+        {"last line without line end",
+         "1999/01/01 a",
+         "1999/01/01 a\r\n" + EncodeLines({kAppointmentMarker, "1999/02/02 b"}),
+         {kAppointmentMarker, "1999/01/01 a", "1999/02/02 b", kXdayMarker}},
+        // A CR LF split between the load and the append.
+        {"split line end",
+         "1999/01/01 a\r",
+         "1999/01/01 a\r\n1999/02/02 b\r\n",
+         {kAppointmentMarker, "1999/01/01 a", "1999/02/02 b", kXdayMarker}},
+        // Rewritten elsewhere with a line inserted in the middle and one removed.
+        {"rewritten",
+         "1999/01/01 a\r\n1999/03/03 c\r\n",
+         "1999/01/01 a\r\n1999/02/02 b\r\n",
+         {kAppointmentMarker, "1999/01/01 a", "1999/02/02 b", "1999/03/03 c", kXdayMarker}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes("S", c.before);
+        const ScheduleContent loaded = LoadSchedule("S");
+        WriteBytes("S", c.after);
+        ASSERT_TRUE(SaveSchedule("S", loaded, loaded));
+        EXPECT_EQ(ReadCp932Lines("S"), c.expected);
+    }
+}
+
+TEST_F(ScheduleFileTest, NothingBeyondTheOldLimitsIsDropped)
+{
+    Lines file = {kAppointmentMarker};
+    for (int i = 0; i < 4000; ++i) file.push_back("1999/01/01 record " + std::to_string(10000 + i));
+    file.push_back(kXdayMarker);
+    for (int i = 0; i < 1500; ++i) file.push_back("2000/01/01 xday " + std::to_string(10000 + i));
+    WriteCp932Lines("S", file);
+    const ScheduleContent loaded = LoadSchedule("S");
+    EXPECT_EQ(loaded.appointments.size(), 4000u);
+    EXPECT_EQ(loaded.xdays.size(), 1500u);
+    ASSERT_TRUE(SaveSchedule("S", loaded, loaded));
+    EXPECT_EQ(ReadCp932Lines("S"), file);
+}
+
+TEST_F(ScheduleFileTest, FailedRewriteLeavesTheOldFile)
+{
+    ASSERT_EQ(::mkdir("S", 0755), 0);  // a directory cannot be replaced by a file
+    const FileResult result = SaveSchedule("S", {}, {});
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.error.empty());
+}
+
+TEST_F(ScheduleFileTest, BrokenFilesLoadWithoutCrashing)
+{
+    WriteBytes("S", std::string("1999/01/01 cr\r1999/01/02 lf\nab\r\n\xff\xfe\x80\r\n") +
+                        EncodeLines({kXdayMarker}) + std::string(5, '\0'));
+    ScheduleContent content = LoadSchedule("S");
+    EXPECT_EQ(content.appointments.size(), 4u);
+    EXPECT_EQ(content.appointments[0], "1999/01/01 cr");
+    EXPECT_EQ(content.appointments[2], "ab");
+    EXPECT_EQ(content.xdays, (Lines{std::string(5, '\0')}));
+
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += i % 2 ? "x\n" : "\x81";
+    WriteBytes("S", many);
+    content = LoadSchedule("S");
+    EXPECT_EQ(content.appointments.size(), 50000u);
+    ASSERT_TRUE(SaveSchedule("S", content, content));
+}
+
+TEST(ScheduleLineTest, BuildSplitAndPast)
+{
+    EXPECT_EQ(BuildScheduleLine("1999/12/28", "2000/01/03", "旅行"), "1999/12/28~2000/01/03 旅行");
+    EXPECT_EQ(BuildScheduleLine("1999/12/25", "", ""), "1999/12/25 ");
+    EXPECT_EQ(BuildScheduleLine("", "", "内容"), " 内容");
+    EXPECT_EQ(BuildScheduleLine("1999/12/25", "", "a\nb\r\nc\rd\n\n\n\ne"), "1999/12/25 a b c d    e");
+    EXPECT_EQ(BuildScheduleLine("1999/03/1\n", "", "x"), "1999/03/1  x");
+
+    const ScheduleLineParts range = SplitScheduleLine("1999/12/28~2000/01/03 旅行");
+    EXPECT_EQ(range.firstDate, "1999/12/28");
+    EXPECT_EQ(range.lastDate, "2000/01/03");
+    EXPECT_EQ(range.content, "旅行");
+    const ScheduleLineParts single = SplitScheduleLine("1999/12/25 会議");
+    EXPECT_EQ(single.lastDate, "");
+    EXPECT_EQ(single.content, "会議");
+    EXPECT_EQ(SplitScheduleLine("ab").content, "");
+
+    EXPECT_TRUE(IsPastLine("1999/12/24 a", "1999/12/25"));
+    EXPECT_FALSE(IsPastLine("1999/12/25 b", "1999/12/25"));
+    EXPECT_FALSE(IsPastLine("1999/12/20~1999/12/26 c", "1999/12/25"));
+    EXPECT_TRUE(IsPastLine("1999/12/20~1999/12/24 d", "1999/12/25"));
+    EXPECT_FALSE(IsPastLine("* 1999/01/01", "1999/12/25"));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+// Swallows Enter in the boxes it watches and reports which box it was pressed in.
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(QObject* parent, std::function<void(QObject*)> onEnter)
+        : QObject(parent), onEnter_(std::move(onEnter))
+    {
+    }
+    void Watch(QObject* box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(QObject*)> onEnter_;
+};

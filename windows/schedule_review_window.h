@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+
+#include "core/context.h"
+#include "schedule/calendar.h"
+#include "schedule/schedule_file.h"
+
+class ScheduleTidyWindow;
+class ArchiveViewerWindow;
+
+// TOMOKA5 "予定確認": the schedule file as two sorted lists (appointments, X-days) with a
+// three-month calendar; the file is written back only by "結果保存".
+class ScheduleReviewWindow : public QWidget {
+public:
+    enum class ListKind { Appointments, Xdays };
+
+    explicit ScheduleReviewWindow(Context& context, QWidget* parent = nullptr);
+
+    // Loads the schedule file, empties the boxes and shows this month (the constructor does it).
+    void Open();
+    // Moves the past lines of one list to the archive; the tidy window's buttons call it.
+    void ArchivePastLines(ListKind kind);
+    ScheduleTidyWindow* OpenTidyWindow();
+    ArchiveViewerWindow* OpenArchiveViewer();
+
+    const ScheduleContent& Content() const { return content_; }
+
+    std::array<QPushButton*, 3> Command6;
+    std::array<QLabel*, 21> Label2;
+    std::array<QLabel*, CalendarModel::kCells> Label3;
+    QPushButton *Command7, *Command8, *Command11, *Command12;
+    QListWidget *List1, *List2;
+    QLineEdit *Text1, *Text2, *Text3, *Text4;
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command9, *Command10;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* BuildCalendar();
+    void PaintCalendar();
+    void StepCalendar(int step);
+
+    QListWidget* ListOf(ListKind kind) const { return kind == ListKind::Appointments ? List1 : List2; }
+    std::vector<std::string>& LinesOf(ListKind kind);
+    void ShowLines(ListKind kind);
+    void InsertLine(ListKind kind, const std::string& line);
+    void RemoveRow(ListKind kind, int row);
+    void ClearSelection(ListKind kind);
+    void ClearBoxes();
+
+    void SplitIntoBoxes(const QListWidgetItem* item);
+    void OnEnter(QObject* box);
+    void ChangeOrAdd(ListKind kind);
+    void Delete(ListKind kind);
+    void MarkXdayDone();
+    void Save();
+    void Cancel();
+
+    Context& context_;
+    ScheduleContent loaded_;   // the file as it was read, to find lines appended meanwhile
+    ScheduleContent content_;  // the lists being edited
+    CalendarModel calendar_;
+    int calendarYear_ = 2000;
+    int calendarMonth_ = 1;
+    QPointer<ScheduleTidyWindow> tidy_;
+};
