@@ -16,12 +16,15 @@
 #include "conversation/voice.h"
 #include "core/cp932.h"
 #include "core/text.h"
+#include "schedule/query_day.h"
 #include "windows/address_book_window.h"
 #include "windows/clipboard_edit.h"
 #include "windows/configuration_chooser.h"
 #include "windows/diary_editor_window.h"
 #include "windows/idea_notes_window.h"
 #include "windows/picture_box.h"
+#include "windows/schedule_entry_window.h"
+#include "windows/schedule_review_window.h"
 #include "windows/talk_window.h"
 #include "windows/twips.h"
 
@@ -256,11 +259,34 @@ void MainWindow::OnChooser()
     Label1->setText(Q(context_.state.config.CharacterName));
 }
 
-void MainWindow::OnAskSchedule() {}
+void MainWindow::OnAskSchedule()
+{
+    AskSchedule(context_);
+}
 
-void MainWindow::OnScheduleEntry() {}
+void MainWindow::OnScheduleEntry()
+{
+    SetSpeech("");
+    if (!scheduleEntry_) scheduleEntry_ = new ScheduleEntryWindow(context_, this);
+    scheduleEntry_->Prepare();
+    scheduleEntry_->show();
+    scheduleEntry_->raise();
+    scheduleEntry_->activateWindow();
+}
 
-void MainWindow::OnScheduleReview() {}
+void MainWindow::OnScheduleReview()
+{
+    PlayVoice(context_, context_.state.words.confirmation.voice);
+    // The review window holds the schedule in its lists: an open one is brought forward
+    // rather than loaded a second time over unsaved changes.
+    if (!scheduleReview_) {
+        scheduleReview_ = new ScheduleReviewWindow(context_, this);
+        scheduleReview_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    scheduleReview_->show();
+    scheduleReview_->raise();
+    scheduleReview_->activateWindow();
+}
 
 void MainWindow::OnAddressBook()
 {

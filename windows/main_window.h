@@ -18,6 +18,8 @@ class TalkWindow;
 class IdeaNotesWindow;
 class DiaryEditorWindow;
 class AddressBookWindow;
+class ScheduleEntryWindow;
+class ScheduleReviewWindow;
 
 // The main window TOMOKA: the character's face, name, mood, speech box and clock, and the
 // buttons that open every other function. It is the Stage the logic writes to.
@@ -99,4 +101,6 @@ private:
     QPointer<IdeaNotesWindow> ideaNotes_;
     QPointer<DiaryEditorWindow> diary_;
     QPointer<AddressBookWindow> addressBook_;
+    QPointer<ScheduleEntryWindow> scheduleEntry_;
+    QPointer<ScheduleReviewWindow> scheduleReview_;
 };

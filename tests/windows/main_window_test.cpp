@@ -175,3 +175,28 @@ TEST_F(MainWindowTest, AddressBookButtonOpensOneAddressBook)
     EXPECT_TRUE(books[0]->isWindow());
     EXPECT_TRUE(books[0]->isVisible());
 }
+
+TEST_F(MainWindowTest, ScheduleButtonsAskAndOpenTheScheduleWindows)
+{
+    WriteCp932Lines("TOMOKA.CFG", {"名前　　：みどり", "基本会話：W.TXT", "予定格納：S.TXT"});
+    WriteCp932Lines("W.TXT", {"昼挨拶：こんにちは", "語尾変：よ", "確認語：はい,OK.WAV"});
+    WriteCp932Lines("S.TXT", {"* Fa スケジュール", "1999/12/25 会議"});
+    WriteBytes("OK.WAV", "x");
+    window->Start();
+
+    world.dialogs.inputs = {""};
+    Find<QPushButton>("Command7")->click();
+    EXPECT_EQ(Find<QPlainTextEdit>("Text1")->toPlainText(), "1999/12/25の予定は1999/12/25 会議\n よ");
+
+    Find<QPushButton>("Command5")->click();
+    auto* entry = window->findChild<QWidget*>("TOMOKA4");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->findChild<QLabel*>("Label4")->text(), "予定を登録して欲しいよ");
+
+    Find<QPushButton>("Command6")->click();
+    EXPECT_EQ(world.voice.played.back(), "OK.WAV");
+    auto* review = window->findChild<QWidget*>("TOMOKA5");
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->isVisible());
+}
