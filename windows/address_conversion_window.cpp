@@ -17,6 +17,7 @@
 #include "address/address_conversion.h"
 #include "windows/address_book_window.h"
 #include "windows/batch_progress.h"
+#include "windows/enter_key.h"
 
 namespace {
 
@@ -175,12 +176,9 @@ void AddressConversionWindow::PickFile(const QString& name)
 
 bool AddressConversionWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Command2->setFocus();
-            return true;
-        }
+    if (watched == Text1 && IsEnterPress(event)) {
+        Command2->setFocus();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

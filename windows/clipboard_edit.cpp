@@ -55,3 +55,33 @@ void PasteClipboard(QPlainTextEdit& box, Clipboard& clipboard)
     // CR LF on the clipboard would otherwise become two line breaks.
     box.insertPlainText(QString::fromStdString(ReplaceLineBreaks(clipboard.Text(), "\n")));
 }
+
+namespace {
+
+template <typename Box>
+void Apply(Clipboard& clipboard, Box& box, EditCommand command)
+{
+    switch (command) {
+        case EditCommand::Cut:
+            CutSelection(box, clipboard);
+            break;
+        case EditCommand::Copy:
+            CopySelection(box, clipboard);
+            break;
+        case EditCommand::Paste:
+            PasteClipboard(box, clipboard);
+            break;
+    }
+}
+
+}  // namespace
+
+void ApplyEditCommand(Clipboard& clipboard, QLineEdit* box, EditCommand command)
+{
+    Apply(clipboard, *box, command);
+}
+
+void ApplyEditCommand(Clipboard& clipboard, QPlainTextEdit* box, EditCommand command)
+{
+    Apply(clipboard, *box, command);
+}

@@ -16,3 +16,8 @@ void PasteClipboard(QLineEdit& box, Clipboard& clipboard);
 void CutSelection(QPlainTextEdit& box, Clipboard& clipboard);
 void CopySelection(QPlainTextEdit& box, Clipboard& clipboard);
 void PasteClipboard(QPlainTextEdit& box, Clipboard& clipboard);
+
+// The three items of an edit menu, in menu order.
+enum class EditCommand { Cut = 0, Copy = 1, Paste = 2 };
+void ApplyEditCommand(Clipboard& clipboard, QLineEdit* box, EditCommand command);
+void ApplyEditCommand(Clipboard& clipboard, QPlainTextEdit* box, EditCommand command);

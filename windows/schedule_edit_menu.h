@@ -8,12 +8,7 @@
 #include <vector>
 
 #include "core/context.h"
-
-// Cut, copy and paste through the program's clipboard on a text box, as the schedule windows'
-// edit menus and calendar cells do them.
-enum class EditCommand { Cut = 0, Copy = 1, Paste = 2 };
-void ApplyEditCommand(Clipboard& clipboard, QLineEdit* box, EditCommand command);
-void ApplyEditCommand(Clipboard& clipboard, QPlainTextEdit* box, EditCommand command);
+#include "windows/clipboard_edit.h"
 
 // Adds the menu "編集" (objectName Menuedit) with "切り取り", "コピー", "張り付け" (each with the
 // dynamic property index 0 to 2) and calls onCommand for the chosen item.

@@ -2,11 +2,11 @@
 
 #include <QKeyEvent>
 
+#include "windows/enter_key.h"
+
 bool EnterKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    if (!IsEnterPress(event)) return false;
     onEnter_(watched);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "conversation/converse.h"
+#include "windows/enter_key.h"
 
 namespace {
 
@@ -48,12 +49,9 @@ void TalkWindow::Prepare(const std::string& caption, const std::string& invitati
 
 bool TalkWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SendLine();
-            return true;
-        }
+    if (watched == Text1 && IsEnterPress(event)) {
+        SendLine();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
