@@ -24,10 +24,10 @@ std::string ReadConfigurationName()
 {
     const auto bytes = ReadFileBytes("TOMOKA.POS");
     if (!bytes) return "TOMOKA.CFG";
+    // A file with no value in it leaves the default, as a read past its end would.
     std::string name;
     InputFields input(DecodeCp932(*bytes));
-    input.NextText(name);
-    return name;
+    return input.NextText(name) ? name : "TOMOKA.CFG";
 }
 
 void StartSequence(Context& context)
