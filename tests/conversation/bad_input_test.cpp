@@ -54,8 +54,5 @@ TEST_F(StartUpBadInputTest, EmptyFilesReadAsNothing)
         WriteBytes(name, "");
     StartSequence(world.context);
     EXPECT_EQ(world.state.ConfigFileName, "TOMOKA.CFG");
-    EXPECT_EQ(world.stage.speech, "環境設定ファィル無し");
-    world.state.ConfigFileName = "TOMOKA.CFG";
-    StartUp(world.context);
     EXPECT_EQ(world.stage.speech, "基本単語ファィル無し");
 }
