@@ -36,6 +36,7 @@ public:
 private:
     bool Fill();
     std::FILE* file_ = nullptr;
+    size_t blockSize_ = 0;  // at most 1 MiB; less for a small file
     std::string buffer_;
     size_t position_ = 0;
     bool eof_ = false;

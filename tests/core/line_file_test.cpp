@@ -19,6 +19,20 @@ TEST_F(LineFileTest, ReadsEveryKindOfLineEnd)
     EXPECT_FALSE(ReadLines(".").has_value());
 }
 
+TEST_F(LineFileTest, FileEndingInCrAfterEarlierLines)
+{
+    // The last CR of the file is also the last byte read: the line before it must not
+    // keep the CR, and no byte outside the buffer may be looked at.
+    const std::string data = "a\r\nb\nc\rd\r\n\r\ne\r";
+    WriteBytes("cr.txt", data);
+    LineReader reader("cr.txt");
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.Next(line)) lines.push_back(line);
+    EXPECT_EQ(lines, SplitLines(data));
+    EXPECT_EQ(lines.back(), "e");
+}
+
 TEST_F(LineFileTest, StreamsLinesAcrossBlockBoundaries)
 {
     // A CR LF split by the 1 MiB block boundary must still be one line end.
