@@ -24,8 +24,9 @@ std::string ReadConfigurationName()
 {
     const auto bytes = ReadFileBytes("TOMOKA.POS");
     if (!bytes) return "TOMOKA.CFG";
+    const std::string text = DecodeCp932(*bytes);
     std::string name;
-    InputFields input(DecodeCp932(*bytes));
+    InputFields input(text);
     input.NextText(name);
     return name;
 }
