@@ -55,6 +55,7 @@ long long FileSize(const std::string& path)
 
 std::optional<std::string> ReadFileBytes(const std::string& path)
 {
+    if (!FileExists(path)) return std::nullopt;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::string data;
@@ -69,8 +70,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path)
 
 LineReader::LineReader(const std::string& path)
 {
+    // Only plain files: a pipe or a device named by a settings file would block or never end.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     file_ = std::fopen(path.c_str(), "rb");
     // Most files are small: a block of the file's size (and one byte to see its end) is
     // read at once without setting up a whole large block.
