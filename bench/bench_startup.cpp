@@ -1,6 +1,7 @@
 // Start-up: the start sequence in-process with the demo character and a full table of
 // 1000 learned pairs (goal: under 20 ms), and the whole process up to the main window
-// shown, against a Qt program that only opens one empty window.
+// shown, against a Qt program that only opens one empty window. The counters follow the
+// convention described in scripts/bench.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -27,7 +28,8 @@ const std::string& DemoDirectory()
         for (const auto& entry : fs::directory_iterator(fs::path(TOMOKA_SOURCE_DIR) / "data/demo"))
             fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::overwrite_existing);
         std::vector<std::string> pairs;
-        for (int i = 1; i <= 1000; ++i) pairs.push_back("言葉" + std::to_string(i) + ",答え" + std::to_string(i) + ",");
+        for (int i = 1; i <= 1000; ++i)
+            pairs.push_back("言葉" + std::to_string(i) + ",答え" + std::to_string(i) + ",");
         WriteLinesAtomic((dir / "TOMOKA.USR").string(), pairs);
         return dir.string();
     }();
@@ -43,6 +45,7 @@ void BM_StartSequence(benchmark::State& state)
         StartSequence(world.context);
         benchmark::DoNotOptimize(world.state.learned.rows[1000].key);
     }
+    state.counters["goal_ms"] = 20;
 }
 BENCHMARK(BM_StartSequence)->Unit(benchmark::kMillisecond);
 
@@ -72,8 +75,9 @@ void BM_ProcessUntilMainWindowShown(benchmark::State& state)
         state.SetIterationTime(a);
     }
     state.counters["program_ms"] = 1000 * programTotal / state.iterations();
-    state.counters["minimal_qt_ms"] = 1000 * referenceTotal / state.iterations();
+    state.counters["reference_ms"] = 1000 * referenceTotal / state.iterations();
     state.counters["ratio"] = programTotal / referenceTotal;
+    state.SetLabel("minimal Qt program with one empty window");
 }
 BENCHMARK(BM_ProcessUntilMainWindowShown)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -25,8 +25,9 @@ std::string ReadConfigurationName()
     const auto bytes = ReadFileBytes("TOMOKA.POS");
     if (!bytes) return "TOMOKA.CFG";
     // A file with no value in it leaves the default, as a read past its end would.
+    const std::string text = DecodeCp932(*bytes);
     std::string name;
-    InputFields input(DecodeCp932(*bytes));
+    InputFields input(text);
     return input.NextText(name) ? name : "TOMOKA.CFG";
 }
 

@@ -8,7 +8,10 @@
 // value in double quotes loses its quotes and may hold commas.
 class InputFields {
 public:
+    // The reader only looks at the text, which must outlive it: a temporary string is refused.
     explicit InputFields(std::string_view utf8Text) : text_(utf8Text) {}
+    explicit InputFields(const char* utf8Text) : text_(utf8Text) {}
+    explicit InputFields(std::string&&) = delete;
 
     bool AtEnd() const;
     // The next value as text; false at the end of the input.

@@ -55,6 +55,7 @@ long long FileSize(const std::string& path)
 
 std::optional<std::string> ReadFileBytes(const std::string& path)
 {
+    if (!FileExists(path)) return std::nullopt;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::string data;
@@ -69,9 +70,14 @@ std::optional<std::string> ReadFileBytes(const std::string& path)
 
 LineReader::LineReader(const std::string& path)
 {
+    // Only plain files: a pipe or a device named by a settings file would block or never end.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     file_ = std::fopen(path.c_str(), "rb");
+    // Most files are small: a block of the file's size (and one byte to see its end) is
+    // read at once without setting up a whole large block.
+    const size_t wanted = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+    blockSize_ = wanted < kBlockSize ? wanted : kBlockSize;
 }
 
 LineReader::~LineReader()
@@ -85,8 +91,8 @@ bool LineReader::Fill()
     buffer_.erase(0, position_);
     position_ = 0;
     const size_t old = buffer_.size();
-    buffer_.resize(old + kBlockSize);
-    const size_t n = std::fread(buffer_.data() + old, 1, kBlockSize, file_);
+    buffer_.resize(old + blockSize_);
+    const size_t n = std::fread(buffer_.data() + old, 1, blockSize_, file_);
     buffer_.resize(old + n);
     if (n == 0) eof_ = true;
     return n > 0;
@@ -98,9 +104,11 @@ bool LineReader::Next(std::string& line)
     for (;;) {
         const size_t end = buffer_.find_first_of("\r\n", position_);
         if (end != std::string::npos) {
-            // A CR at the very end of the buffer may be the first half of a CR LF.
+            // A CR at the very end of the buffer may be the first half of a CR LF. Filling
+            // moves the buffer, so the line end is looked up again either way.
             if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !eof_) {
-                if (Fill()) continue;
+                Fill();
+                continue;
             }
             line.assign(buffer_, position_, end - position_);
             position_ = end + 1;

@@ -19,6 +19,7 @@ bool FileExists(const std::string& path);
 // Length in bytes, or -1 when the file cannot be looked up.
 long long FileSize(const std::string& path);
 
+// Readers open plain files only; a directory, pipe or device reads as a missing file.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // Streams the raw (undecoded) lines of a file in large blocks.
@@ -36,6 +37,7 @@ public:
 private:
     bool Fill();
     std::FILE* file_ = nullptr;
+    size_t blockSize_ = 0;  // at most 1 MiB; less for a small file
     std::string buffer_;
     size_t position_ = 0;
     bool eof_ = false;

@@ -1,6 +1,7 @@
 #include "core/line_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/test_world.h"
 
@@ -17,6 +18,32 @@ TEST_F(LineFileTest, ReadsEveryKindOfLineEnd)
     EXPECT_EQ(ReadLines("mixed.txt", 2)->size(), 2u);
     EXPECT_FALSE(ReadLines("missing.txt").has_value());
     EXPECT_FALSE(ReadLines(".").has_value());
+}
+
+TEST_F(LineFileTest, OnlyPlainFilesAreRead)
+{
+    // A name that points at a pipe or a device must not block or read forever.
+    ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+    for (const char* path : {"pipe", "/dev/zero", "/dev/null"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(LineReader(path).IsOpen());
+        EXPECT_FALSE(ReadLines(path).has_value());
+        EXPECT_FALSE(ReadFileBytes(path).has_value());
+    }
+}
+
+TEST_F(LineFileTest, FileEndingInCrAfterEarlierLines)
+{
+    // The last CR of the file is also the last byte read: the line before it must not
+    // keep the CR, and no byte outside the buffer may be looked at.
+    const std::string data = "a\r\nb\nc\rd\r\n\r\ne\r";
+    WriteBytes("cr.txt", data);
+    LineReader reader("cr.txt");
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.Next(line)) lines.push_back(line);
+    EXPECT_EQ(lines, SplitLines(data));
+    EXPECT_EQ(lines.back(), "e");
 }
 
 TEST_F(LineFileTest, StreamsLinesAcrossBlockBoundaries)

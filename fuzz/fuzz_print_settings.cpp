@@ -1,0 +1,21 @@
+// The three print-settings readers ("TOMOKA.YOS", "TOMOKA.LAB", "TOMOKA.ADR") on the same
+// bytes: numbers stay in the 16-bit range of the files.
+#include "core/print_settings.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes = AsBytes(data, size);
+    const std::string text = DecodeCp932(bytes);
+    PrintSettings settings;
+    ReadFormatsText(settings, text);
+    ReadLabelLayoutText(settings, text);
+    ReadSenderLines(settings, DecodedLines(bytes));
+    const auto inRange = [](int v) { return v >= -32768 && v <= 32767; };
+    for (const SingleSheetFormat& f : settings.SingleSheetFormats)
+        FuzzCheck(inRange(f.LeftMargin) && inRange(f.TopMargin) && inRange(f.LinesAfterAddressee),
+                  "format numbers in range");
+    for (int i = 0; i < LabelSheetLayout::kCount; ++i)
+        FuzzCheck(inRange(settings.LabelLayout.At(i)), "layout numbers in range");
+    return 0;
+}
