@@ -35,6 +35,7 @@ void StartSequence(Context& context)
 {
     AppState& state = context.state;
     state.StartDirectory = CurrentDirectory();
+    RemoveStaleTemporaryFiles(state.StartDirectory);
     state.ConfigFileName = ReadConfigurationName();
     state.MoodPoints = 10;
     state.print.AlternativeNameOption = 0;

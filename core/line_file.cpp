@@ -1,5 +1,6 @@
 #include "core/line_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,9 @@
 #include "core/cp932.h"
 
 namespace {
+
+// Temporary files of atomic rewrites are named this, followed by six random characters.
+constexpr const char* kTemporaryPrefix = ".tomoka-";
 
 constexpr size_t kBlockSize = 1 << 20;
 
@@ -153,7 +157,7 @@ std::string EncodeLines(const std::vector<std::string>& lines)
 
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
-    std::string temp = DirectoryOf(path) + "/.tomoka-XXXXXX";
+    std::string temp = DirectoryOf(path) + "/" + kTemporaryPrefix + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Failure(path, errno);
     ::fchmod(fd, 0644);
@@ -210,4 +214,19 @@ FileResult RemoveFile(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Failure(path, errno);
     return {};
+}
+
+int RemoveStaleTemporaryFiles(const std::string& directory)
+{
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return 0;
+    const std::string prefix = kTemporaryPrefix;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (::unlink((directory + "/" + name).c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }

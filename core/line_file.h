@@ -78,5 +78,9 @@ FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::stri
 FileResult AppendBytes(const std::string& path, std::string_view bytes);
 FileResult AppendLines(const std::string& path, const std::vector<std::string>& lines);
 
+// Deletes the temporary files that a save killed halfway (a crash, a power cut) left behind
+// in a directory. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& directory);
+
 // Deletes a file; a missing file is not an error.
 FileResult RemoveFile(const std::string& path);

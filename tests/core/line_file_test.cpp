@@ -76,3 +76,14 @@ TEST_F(LineFileTest, AtomicRewriteReplacesWholeOrNothing)
     EXPECT_TRUE(RemoveFile("appended.txt"));
     EXPECT_FALSE(FileExists("appended.txt"));
 }
+
+TEST_F(LineFileTest, StaleTemporaryFilesOfKilledSavesAreRemoved)
+{
+    WriteBytes(".tomoka-Ab12Cd", "half a file");
+    WriteBytes(".tomoka-notours", "x");
+    WriteBytes("TOMOKA.USR", "kept");
+    EXPECT_EQ(RemoveStaleTemporaryFiles("."), 1);
+    EXPECT_FALSE(FileExists(".tomoka-Ab12Cd"));
+    EXPECT_TRUE(FileExists(".tomoka-notours"));
+    EXPECT_TRUE(FileExists("TOMOKA.USR"));
+}
