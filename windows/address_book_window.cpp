@@ -362,6 +362,8 @@ void AddressBookWindow::onSettings()
             [this](const QString& name) { Text14->setText(name); });
     settings.exec();
     ShowFormatName();
+    // A changed paper width takes effect with the next label unless a row is half filled.
+    if (context_.state.labels.LabelsWaiting == 0) ResetLabelBuffers(context_);
 }
 
 void AddressBookWindow::endLabelSheet()

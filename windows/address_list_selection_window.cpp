@@ -164,6 +164,7 @@ void AddressListSelectionWindow::PrintLabels()
             Progress(progress.Function([this](std::int64_t n) { Text7->setText(Number(n)); })));
     }
     if (!printed) return;
+    bookWindow_.PushBoxes();
     Text7->setText(Number(context_.state.CurrentRecordNo));
     accept();
 }

@@ -8,8 +8,8 @@
 #include <functional>
 
 // Acts on modal windows as they open: each time a new modal window of type Window is on
-// top, the next step is run on it (a step usually clicks a button that closes it). A window
-// that opens when no step is left is closed.
+// top, the next step is run on it (a step usually clicks a button that closes it). Windows
+// that open after the last step are left to other scripts.
 template <typename Window>
 class ModalScript {
 public:
@@ -22,19 +22,13 @@ public:
         timer_.start();
     }
     bool Done() const { return steps_.empty(); }
-    int WindowsSeen() const { return seen_; }
 
 private:
     void Poll()
     {
         auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window || window == last_) return;
+        if (steps_.empty() || !window || window == last_) return;
         last_ = window;
-        ++seen_;
-        if (steps_.empty()) {
-            window->reject();
-            return;
-        }
         Step step = std::move(steps_.front());
         steps_.pop_front();
         step(*window);
@@ -43,5 +37,4 @@ private:
     std::deque<Step> steps_;
     QTimer timer_;
     QPointer<Window> last_;
-    int seen_ = 0;
 };
