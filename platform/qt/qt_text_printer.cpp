@@ -184,6 +184,8 @@ void QtTextPrinter::EndDocument()
 
 int QtTextPrinter::ShowPrintDialog()
 {
+    // The printer cannot be set up while a document is being painted on it.
+    if (document_) EndDocument();
     QPrinter& printer = Printer();
     printer.setFromTo(1, 1);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
