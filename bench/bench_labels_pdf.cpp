@@ -1,5 +1,6 @@
 // Address labels for 10,000 records rendered to PDF through the real text printer: once as
-// sheets of 3 x 8 labels (one job and one file per sheet) and once as one long job.
+// sheets of 3 x 8 labels (one job per sheet, all in the one file of the action) and once as
+// one long job. Reports the time, the pages and the pages per second.
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +55,7 @@ void PrintLabels(benchmark::State& bench, int rowsPerSheet)
     world.state.print.LabelLayout = {80, 2, 2, 24, 1, rowsPerSheet, 3, 2, 0, 0};
 
     int pages = 0;
+    long files = 0;
     for (auto _ : bench) {
         ResetLabelBuffers(context);
         world.state.labels.LabelsWaiting = 0;
@@ -62,11 +64,16 @@ void PrintLabels(benchmark::State& bench, int rowsPerSheet)
             AddLabel(context, {i % 10 == 0 ? "9" : "", "山田太郎" + std::to_string(i), "100-0001",
                                "東京都千代田区 丸の内1-1-1 ビル" + std::to_string(i)});
         FlushLabels(context);
+        // The file is finished when control returns to the event loop.
+        QCoreApplication::processEvents();
         bench.PauseTiming();
+        files += std::distance(std::filesystem::directory_iterator(directory), {});
         pages += TakePages();
         bench.ResumeTiming();
     }
     bench.counters["pages"] = benchmark::Counter(pages, benchmark::Counter::kAvgIterations);
+    bench.counters["files"] =
+        benchmark::Counter(static_cast<double>(files), benchmark::Counter::kAvgIterations);
     bench.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(directory);

@@ -1,6 +1,7 @@
 #include "windows/address_book_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -10,10 +11,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "address/address_printing.h"
 #include "core/text.h"
+#include "printing/label_sheet.h"
 #include "windows/address_conversion_window.h"
+#include "windows/address_list_selection_window.h"
 #include "windows/batch_progress.h"
 #include "windows/byte_limit.h"
+#include "windows/print_settings_window.h"
 
 namespace {
 
@@ -73,6 +78,7 @@ AddressBookWindow::AddressBookWindow(Context& context, QWidget* parent)
     context_.state.CurrentRecordNo = 0;
     context_.state.labels.LabelsWaiting = 0;
     context_.state.labels.RowsPrinted = 0;
+    ResetLabelBuffers(context_);
     book_.ClearFields();
     PushBoxes();
     ShowFormatName();
@@ -306,6 +312,7 @@ void AddressBookWindow::onConvert()
 
 void AddressBookWindow::onEnd()
 {
+    FlushLabels(context_);
     close();
 }
 
@@ -316,10 +323,51 @@ void AddressBookWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void AddressBookWindow::onPrint() {}
-void AddressBookWindow::onNewYearCard() {}
-void AddressBookWindow::onLabel() {}
-void AddressBookWindow::onSenderLabels() {}
-void AddressBookWindow::onList() {}
-void AddressBookWindow::onSettings() {}
-void AddressBookWindow::endLabelSheet() {}
+void AddressBookWindow::onPrint()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Run([this] { PrintShownSheets(book_); });
+    QApplication::restoreOverrideCursor();
+}
+
+void AddressBookWindow::onNewYearCard()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Run([this] { PrintNewYearCard(book_); });
+    QApplication::restoreOverrideCursor();
+}
+
+void AddressBookWindow::onLabel()
+{
+    Run([this] { AddShownLabel(book_); });
+}
+
+void AddressBookWindow::onSenderLabels()
+{
+    Run([this] { PrintSenderLabels(book_); });
+}
+
+void AddressBookWindow::onList()
+{
+    Run([this] {
+        AddressListSelectionWindow selection(context_, *this, this);
+        selection.exec();
+    });
+}
+
+void AddressBookWindow::onSettings()
+{
+    PrintSettingsWindow settings(context_, this);
+    connect(&settings, &PrintSettingsWindow::formatShown, this,
+            [this](const QString& name) { Text14->setText(name); });
+    settings.exec();
+    ShowFormatName();
+    // A changed paper width takes effect with the next label unless a row is half filled.
+    if (context_.state.labels.LabelsWaiting == 0) ResetLabelBuffers(context_);
+}
+
+void AddressBookWindow::endLabelSheet()
+{
+    ResetLabelBuffers(context_);
+    if (context_.state.labels.RowsPrinted != 0) context_.platform.printer.EndJob();
+}

@@ -62,8 +62,6 @@ private:
     void onConvert();
     void onEnd();
 
-    // Printing, labels, the address list and the print settings are filled in with the
-    // printing part of the program.
     void onPrint();
     void onNewYearCard();
     void onLabel();

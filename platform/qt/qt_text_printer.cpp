@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -47,11 +48,14 @@ void ShowNoticeBox(const std::string& text)
 
 }  // namespace
 
-// One document being printed: the painter on the printer and where the next line goes.
-struct QtTextPrinter::Job {
+// One document being printed: the painter on the printer and where the next line goes. On
+// a printer it holds one job; in a PDF file the jobs of one turn of the event loop.
+struct QtTextPrinter::Document {
     QPainter painter;
     QString pdfPath;  // empty when printing to a printer
     bool started = false;
+    bool jobOpen = false;    // lines printed since the last end of a job
+    bool jobsEnded = false;  // the document holds ended jobs; the next one starts a page
     double columnWidth = 0;
     double lineHeight = 0;
     double ascent = 0;
@@ -85,11 +89,11 @@ struct QtTextPrinter::Job {
     }
 };
 
-QtTextPrinter::QtTextPrinter() : notice_(ShowNoticeBox) {}
+QtTextPrinter::QtTextPrinter() : finishContext_(std::make_unique<QObject>()), notice_(ShowNoticeBox) {}
 
 QtTextPrinter::~QtTextPrinter()
 {
-    if (job_ && job_->started) job_->painter.end();
+    if (document_) EndDocument();
 }
 
 QPrinter& QtTextPrinter::Printer()
@@ -98,30 +102,37 @@ QPrinter& QtTextPrinter::Printer()
     return *printer_;
 }
 
-QtTextPrinter::Job& QtTextPrinter::CurrentJob()
+QtTextPrinter::Document& QtTextPrinter::CurrentJob()
 {
-    if (job_) return *job_;
-    job_ = std::make_unique<Job>();
+    if (document_) {
+        Document& document = *document_;
+        if (!document.jobOpen && document.jobsEnded && document.started && Printer().newPage())
+            document.line = 0;
+        document.jobOpen = true;
+        return document;
+    }
+    document_ = std::make_unique<Document>();
+    document_->jobOpen = true;
     QPrinter& printer = Printer();
     // Copies are printed by the caller, one job each.
     printer.setCopyCount(1);
     printer.setPrintRange(QPrinter::AllPages);
     if (pdfOnly_ || QPrinterInfo::availablePrinters().isEmpty()) {
-        job_->pdfPath = DatedPdfPath();
+        document_->pdfPath = DatedPdfPath();
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(job_->pdfPath);
+        printer.setOutputFileName(document_->pdfPath);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageMargins(QMarginsF(kPdfMarginMillimetres, kPdfMarginMillimetres, kPdfMarginMillimetres,
                                          kPdfMarginMillimetres),
                                QPageLayout::Millimeter);
     }
-    job_->Begin(printer);
-    return *job_;
+    document_->Begin(printer);
+    return *document_;
 }
 
 void QtTextPrinter::PrintLine(int blanks, const std::string& text)
 {
-    Job& job = CurrentJob();
+    Document& job = CurrentJob();
     if (!job.started || !job.ReachLine(Printer())) return;
     if (!text.empty()) {
         const double x = std::max(blanks, 0) * job.columnWidth;
@@ -133,16 +144,37 @@ void QtTextPrinter::PrintLine(int blanks, const std::string& text)
 
 void QtTextPrinter::PrintEmptyLine()
 {
-    Job& job = CurrentJob();
+    Document& job = CurrentJob();
     if (job.started) ++job.line;
 }
 
 void QtTextPrinter::EndJob()
 {
-    if (!job_) return;
-    const bool written = job_->started && job_->painter.end();
-    const QString pdfPath = job_->pdfPath;
-    job_.reset();
+    if (!document_ || !document_->jobOpen) return;
+    document_->jobOpen = false;
+    if (document_->pdfPath.isEmpty()) {
+        EndDocument();
+        return;
+    }
+    document_->jobsEnded = true;
+    if (finishQueued_) return;
+    finishQueued_ = true;
+    QTimer::singleShot(0, finishContext_.get(), [this] {
+        finishQueued_ = false;
+        FinishPdf();
+    });
+}
+
+void QtTextPrinter::FinishPdf()
+{
+    if (document_ && !document_->pdfPath.isEmpty() && !document_->jobOpen) EndDocument();
+}
+
+void QtTextPrinter::EndDocument()
+{
+    const bool written = document_->started && document_->painter.end();
+    const QString pdfPath = document_->pdfPath;
+    document_.reset();
     lastPdfFile_ = pdfPath.toStdString();
     if (pdfPath.isEmpty() || !notice_) return;
     const std::string path = QDir::toNativeSeparators(pdfPath).toStdString();
@@ -152,6 +184,8 @@ void QtTextPrinter::EndJob()
 
 int QtTextPrinter::ShowPrintDialog()
 {
+    // The printer cannot be set up while a document is being painted on it.
+    if (document_) EndDocument();
     QPrinter& printer = Printer();
     printer.setFromTo(1, 1);
     QPrintDialog dialog(&printer, QApplication::activeWindow());

@@ -1,0 +1,169 @@
+#include "address/address_list.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "address/cp932_bytes.h"
+#include "address/progress.h"
+#include "address/record_blocks.h"
+#include "core/cp932.h"
+
+namespace {
+
+// Slots of the stored record that the conditions and the list line use.
+constexpr size_t kIdOffset = 0;
+constexpr size_t kNameOffset = 12, kNameWidth = 40;
+constexpr size_t kPhoneOffset = 52, kPhoneWidth = 20;
+constexpr size_t kPostalOffset = 92, kPostalWidth = 6;
+constexpr size_t kAddressOffset = 98, kAddressWidth = 70;
+constexpr size_t kListNameWidth = 30;
+
+// True when needle occurs in text starting on a character boundary.
+bool ContainsWhole(std::string_view text, std::string_view needle)
+{
+    size_t boundary = 0;
+    for (size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + 1)) {
+        while (boundary < at) boundary += Cp932CharLength(text.data(), boundary, text.size());
+        if (boundary == at) return true;
+    }
+    return false;
+}
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The piece with a double-byte character that runs past its end turned into a blank.
+void AppendWhole(std::string& line, std::string_view piece)
+{
+    size_t i = 0;
+    while (i < piece.size()) {
+        const size_t length = Cp932CharLength(piece.data(), i, piece.size());
+        const bool cut =
+            length == 1 && IsCp932Lead(static_cast<unsigned char>(piece[i])) && i + 1 == piece.size();
+        line.push_back(cut ? ' ' : piece[i]);
+        if (length == 2) line.push_back(piece[i + 1]);
+        i += length;
+    }
+}
+
+}  // namespace
+
+SelectionConditions SelectionConditions::FromTexts(const std::string& startId, const std::string& endId,
+                                                   const std::string& postalCode, const std::string& address,
+                                                   const std::string& name, const std::string& phone)
+{
+    SelectionConditions conditions;
+    const std::pair<const std::string*, std::string*> texts[] = {
+        {&startId, &conditions.startId}, {&endId, &conditions.endId}, {&postalCode, &conditions.postalCode},
+        {&address, &conditions.address}, {&name, &conditions.name},   {&phone, &conditions.phone},
+    };
+    for (const auto& [text, bytes] : texts) {
+        if (!CanEncodeCp932(*text)) conditions.impossible = true;
+        *bytes = EncodeCp932(*text);
+    }
+    return conditions;
+}
+
+bool SelectRecord(std::string_view record, const SelectionConditions& conditions)
+{
+    if (record.size() < static_cast<size_t>(kRecordSize) || !IsLive(record) || conditions.impossible)
+        return false;
+    const std::string_view id = record.substr(kIdOffset, 1);
+    if (!conditions.startId.empty() && id < std::string_view(conditions.startId)) return false;
+    if (!conditions.endId.empty() && id > std::string_view(conditions.endId)) return false;
+    if (!conditions.postalCode.empty() &&
+        !record.substr(kPostalOffset, kPostalWidth).starts_with(conditions.postalCode))
+        return false;
+    if (!conditions.name.empty() && !ContainsWhole(record.substr(kNameOffset, kNameWidth), conditions.name))
+        return false;
+    if (!conditions.phone.empty() &&
+        !ContainsWhole(record.substr(kPhoneOffset, kPhoneWidth), conditions.phone))
+        return false;
+    if (!conditions.address.empty() &&
+        !ContainsWhole(TrimSpaces(record.substr(kAddressOffset, kAddressWidth)), conditions.address))
+        return false;
+    return true;
+}
+
+std::string ListLine(std::string_view record)
+{
+    std::string line;
+    line.reserve(124);
+    AppendWhole(line, record.substr(kIdOffset, 1));
+    line.push_back(' ');
+    AppendWhole(line, record.substr(kNameOffset, kListNameWidth));
+    line.push_back(' ');
+    AppendWhole(line, record.substr(kPhoneOffset, kPhoneWidth));
+    line.push_back(' ');
+    AppendWhole(line, record.substr(kAddressOffset, kAddressWidth));
+    return line;
+}
+
+ScanResult ScanRecords(const AddressFile& file, const SelectionConditions& conditions, std::int32_t& current,
+                       const ScanMatch& onMatch, const ScanProgress& progress)
+{
+    ScanResult result;
+    ProgressThrottle report(
+        [&](std::int64_t n) { return !progress || progress(static_cast<std::int32_t>(n), result.hits); });
+    const std::int64_t start = static_cast<std::int64_t>(current) + 1;
+    RecordBlocks blocks(file, std::max<std::int64_t>(start, 1));
+    std::int64_t next = start;  // the number the scan examines next
+    while (blocks.Next()) {
+        // Record numbers are 32-bit; a file larger than that ends the scan at the limit.
+        const std::int64_t last = std::numeric_limits<std::int32_t>::max();
+        for (int i = 0; i < blocks.Count(); ++i) {
+            const std::int64_t number = blocks.First() + i;
+            if (number > last) break;
+            next = number + 1;
+            const std::string_view record = blocks.Record(i);
+            if (!SelectRecord(record, conditions)) continue;
+            ++result.hits;
+            if (!onMatch(static_cast<std::int32_t>(number), record, result.hits)) {
+                current = static_cast<std::int32_t>(number);
+                return result;
+            }
+        }
+        if (!report(next - 1)) {
+            result.stopped = true;
+            break;
+        }
+    }
+    result.readFailed = blocks.Failed();
+    current =
+        static_cast<std::int32_t>(std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max()));
+    return result;
+}
+
+ListPage FillListPage(const AddressFile& file, const SelectionConditions& conditions, std::int32_t& current,
+                      const ScanProgress& progress)
+{
+    ListPage page;
+    const ScanResult result = ScanRecords(
+        file, conditions, current,
+        [&](std::int32_t number, std::string_view record, int hits) {
+            page.LineRecordNo.push_back(number);
+            page.lines.push_back(DecodeCp932(ListLine(record)));
+            if (hits < kPageLines) return true;
+            page.more = true;
+            return false;
+        },
+        progress);
+    page.readFailed = result.readFailed;
+    return page;
+}
+
+std::string ListCaption(const ListPage& page, std::int32_t current)
+{
+    if (page.lines.empty()) return {};
+    // Pages are counted in blocks of 300 record numbers up to the last one examined, so that
+    // a short first page is page 1 and a last page cut short by the end of the file keeps
+    // its place.
+    const std::int64_t pageNo =
+        std::max<std::int64_t>(1, (static_cast<std::int64_t>(current) + kPageLines - 1) / kPageLines);
+    return "住所録一覧    頁:" + std::to_string(pageNo) + std::string(10, ' ') +
+           std::to_string(page.LineRecordNo.front()) + "～" + std::to_string(page.LineRecordNo.back());
+}

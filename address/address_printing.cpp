@@ -1,0 +1,110 @@
+#include "address/address_printing.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "printing/label_sheet.h"
+#include "printing/single_sheet.h"
+
+namespace {
+
+AddressToPrint ToPrint(const AddressFields& fields)
+{
+    return {fields[AddressField::Id], fields[AddressField::Name], fields[AddressField::PostalCode],
+            fields[AddressField::Address]};
+}
+
+void PrintCopies(AddressBook& book)
+{
+    Context& context = book.GetContext();
+    int& copies = context.state.print.CopiesSetting;
+    if (copies < 1) copies = 1;
+    const AddressToPrint address = ToPrint(book.fields);
+    for (int i = 0; i < copies; ++i) PrintSingleSheet(context, address);
+}
+
+void AdvanceAfterPrinting(AddressBook& book)
+{
+    if (book.GetContext().state.print.AfterPrintOption == "1") book.AdvanceToNextLive();
+}
+
+}  // namespace
+
+void PrintShownSheets(AddressBook& book)
+{
+    PrintCopies(book);
+    AdvanceAfterPrinting(book);
+}
+
+void PrintNewYearCard(AddressBook& book)
+{
+    PrintCopies(book);
+    book.fields[AddressField::CardMark1] = "1";
+    const std::int32_t current = book.CurrentRecordNo();
+    if (current >= 1 && current <= book.File().RecordCount()) book.WriteShownRecord("賀状");
+    AdvanceAfterPrinting(book);
+}
+
+void AddShownLabel(AddressBook& book)
+{
+    AddLabel(book.GetContext(), ToPrint(book.fields));
+    AdvanceAfterPrinting(book);
+}
+
+void PrintSenderLabels(AddressBook& book)
+{
+    Context& context = book.GetContext();
+    const std::string reply =
+        context.platform.dialogs.InputBox("差出人名のラベル枚数を入力", "差出人ラベル作成");
+    const long long count = std::min<long long>(ReadNumber(reply), kMostSenderLabels);
+    if (count == 0) return;
+    const SenderAddress& sender = context.state.print.sender;
+    AddressFields values;
+    values[AddressField::Id] = "0";
+    values[AddressField::PostalCode] = sender.postalCode;
+    values[AddressField::Address] = sender.line1 + " " + sender.line2;
+    values[AddressField::Name] = sender.name;
+    book.ShowUnstoredFields(values);
+    const AddressToPrint address = ToPrint(values);
+    for (long long i = 0; i < count; ++i) AddLabel(context, address);
+    FlushLabels(context);
+    context.state.labels.RowsPrinted = 0;
+}
+
+bool PrintMatchingLabels(AddressBook& book, const SelectionConditions& conditions,
+                         const ScanProgress& progress)
+{
+    Context& context = book.GetContext();
+    if (!context.platform.dialogs.Confirm("ﾋｯﾄしたﾃﾞｰﾀをすべて印刷しますか？", "ラベル印刷")) return false;
+    std::int32_t& current = book.CurrentRecordNo();
+    current = 0;
+    std::int32_t lastPrinted = 0;
+    ScanRecords(
+        book.File(), conditions, current,
+        [&](std::int32_t number, std::string_view record, int) {
+            AddressRecord bytes;
+            std::copy(record.begin(), record.end(), bytes.begin());
+            AddLabel(context, ToPrint(DecodeRecord(bytes)));
+            lastPrinted = number;
+            return true;
+        },
+        progress);
+    FlushLabels(context);
+    FlushLabels(context);
+    // The boxes show the last printed record apart from CurrentRecordNo, so "保存" asks
+    // before writing them anywhere.
+    if (lastPrinted > 0) {
+        const std::int32_t scanEnd = current;
+        book.ClearFields();
+        book.ShowAfterBatch(lastPrinted, scanEnd);
+    }
+    return true;
+}
+
+ListPage FillBookListPage(AddressBook& book, const SelectionConditions& conditions,
+                          const ScanProgress& progress)
+{
+    ListPage page = FillListPage(book.File(), conditions, book.CurrentRecordNo(), progress);
+    FlushLabels(book.GetContext());
+    return page;
+}
