@@ -18,6 +18,7 @@
 #include "windows/address_list_selection_window.h"
 #include "windows/batch_progress.h"
 #include "windows/byte_limit.h"
+#include "windows/new_button.h"
 #include "windows/print_settings_window.h"
 
 namespace {
@@ -38,14 +39,6 @@ QLineEdit* NewBox(QWidget* parent, const char* name, int byteLimit)
     box->setObjectName(name);
     if (byteLimit > 0) LimitTypedBytes(box, byteLimit);
     return box;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QAction* NewAction(QObject* parent, const char* name, const char* caption)

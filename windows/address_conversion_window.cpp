@@ -18,16 +18,9 @@
 #include "windows/address_book_window.h"
 #include "windows/batch_progress.h"
 #include "windows/enter_key.h"
+#include "windows/new_button.h"
 
 namespace {
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 

@@ -9,20 +9,12 @@
 #include "windows/address_list_window.h"
 #include "windows/batch_progress.h"
 #include "windows/enter_key.h"
+#include "windows/new_button.h"
 #include "windows/twips.h"
 
 namespace {
 
 constexpr int kRowHeight = 420;
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
-{
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setGeometry(geometry);
-    return button;
-}
 
 QString Number(std::int64_t n)
 {

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include "windows/address_book_window.h"
+#include "windows/new_button.h"
 #include "windows/twips.h"
 
 namespace {
@@ -16,14 +17,6 @@ constexpr int kListLeft = 75, kListTop = 360;
 constexpr int kHeightAroundList = 780, kWidthAroundList = 150;
 constexpr int kSmallestResized = 2000;
 constexpr int kButtonWidth = 1200, kButtonHeight = 360;
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 
