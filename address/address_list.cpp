@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "address/cp932_bytes.h"
+#include "core/cp932_bytes.h"
 #include "address/progress.h"
 #include "address/record_blocks.h"
 #include "core/cp932.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "address/cp932_bytes.h"
+#include "core/cp932_bytes.h"
 #include "core/cp932.h"
 
 namespace {

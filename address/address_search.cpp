@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "address/cp932_bytes.h"
+#include "core/cp932_bytes.h"
 #include "address/record_blocks.h"
 
 namespace {

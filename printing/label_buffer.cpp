@@ -3,21 +3,16 @@
 #include <algorithm>
 
 #include "core/cp932.h"
+#include "core/cp932_bytes.h"
 
 namespace {
-
-bool IsLeadByte(char c)
-{
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 // The longest prefix of whole characters of CP932 bytes that fits into limit bytes.
 size_t WholeCharacters(std::string_view bytes, size_t limit)
 {
     size_t i = 0;
     while (i < bytes.size()) {
-        const size_t next = IsLeadByte(bytes[i]) && i + 1 < bytes.size() ? i + 2 : i + 1;
+        const size_t next = i + Cp932CharLength(bytes.data(), i, bytes.size());
         if (next > limit) break;
         i = next;
     }
@@ -29,7 +24,7 @@ void BlankCutCharacters(std::string& buffer, size_t start, size_t end)
 {
     size_t i = 0;
     while (i < end) {
-        const bool wide = IsLeadByte(buffer[i]) && i + 1 < buffer.size();
+        const bool wide = Cp932CharLength(buffer.data(), i, buffer.size()) == 2;
         if (wide && i + 1 == start) buffer[i] = ' ';
         if (wide && i + 1 == end) buffer[i + 1] = ' ';
         i += wide ? 2 : 1;
