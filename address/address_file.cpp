@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -126,8 +127,13 @@ bool AddressFile::MarkDeleted(std::int64_t n)
 
 int AddressFile::ReadRecords(std::int64_t first, int maxRecords, std::string& out) const
 {
-    out.resize(static_cast<size_t>(maxRecords) * kRecordSize);
+    out.clear();
     if (fd_ < 0 || first < 1) return -1;
+    // The buffer holds the records the file has, not a whole block, so that short files
+    // (and the last block) are not read into megabytes of zeroed memory.
+    const long long left = Length() / kSize - (first - 1);
+    out.resize(static_cast<size_t>(std::clamp<long long>(left, 0, maxRecords)) * kRecordSize);
+    if (out.empty()) return 0;
     size_t done = 0;
     if (!ReadAt(fd_, (first - 1) * kSize, out.data(), out.size(), done)) return -1;
     const int count = static_cast<int>(done / kRecordSize);
@@ -145,8 +151,13 @@ bool AddressFile::WriteRecords(std::int64_t first, std::string_view records)
 std::int64_t AddressFile::AppendRecords(std::string_view records)
 {
     if (fd_ < 0) return 0;
+    const long long end = static_cast<long long>(RecordCount()) * kSize;
     size_t written = 0;
-    WriteAt(static_cast<long long>(RecordCount()) * kSize, records, written);
+    if (!WriteAt(end, records, written) && written % kRecordSize != 0) {
+        // A write that stopped inside a record (a full disk) is cut back to whole records.
+        written -= written % kRecordSize;
+        (void)::ftruncate(fd_, static_cast<off_t>(end + static_cast<long long>(written)));
+    }
     return static_cast<std::int64_t>(written / kRecordSize);
 }
 

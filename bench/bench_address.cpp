@@ -1,13 +1,10 @@
-// Batch work on an address file of 100,000 records, each measured against a reference tool
-// run on the same data in the same run.
+// Batch work on an address file of 100,000 records: search, export and import measured
+// against a reference tool run on the same data in the same run; carry-over and log
+// extraction against their time limit. (grep -c exits with 1 when it counts nothing.)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "address/address_file.h"
@@ -17,13 +14,13 @@
 #include "address/csv_import.h"
 #include "address/csv_line.h"
 #include "address/log_extraction.h"
+#include "bench/tool_comparison.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
 
 namespace {
 
 constexpr int kRecords = 100000;
-std::map<std::string, double> meanSeconds;
 
 AddressFields SampleFields(int i)
 {
@@ -57,107 +54,70 @@ void WriteSampleFiles()
     WriteFileAtomic("SAMPLE.DAT", records);
     WriteFileAtomic("LOG.TXT", log);
     WriteFileAtomic("NEEDLE.TXT", EncodeCp932("該当者なし"));
-}
-
-// Runs body once per iteration, timing only the body, and remembers the mean.
-template <typename Prepare, typename Body>
-void Measure(benchmark::State& state, const std::string& name, Prepare prepare, Body body)
-{
-    double total = 0;
-    for (auto _ : state) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    meanSeconds[name] = total / static_cast<double>(state.iterations());
+    // The CSV that the import reads and iconv converts.
+    AddressFile sample;
+    sample.Open("SAMPLE.DAT");
+    ExportCsv(sample, "ALL.CSV", kCsvQuoted);
 }
 
 void Nothing() {}
 
-void Run(const std::string& command)
+void FreshFile(AddressFile& file, const char* path)
 {
-    if (std::system(command.c_str()) == -1) std::fprintf(stderr, "cannot run: %s\n", command.c_str());
+    file.Close();
+    RemoveFile(path);
+    file.Open(path);
 }
+
+constexpr const char* kIconv = "iconv -f CP932 -t UTF-8 ALL.CSV > /dev/null";
 
 void BM_SearchNothingFound(benchmark::State& state)
 {
     AddressFile file;
     file.Open("SAMPLE.DAT");
     const std::string needle = EncodeCp932("該当者なし");
-    Measure(state, "search", Nothing, [&] {
-        const SearchResult result = FindText(file, needle, 1);
-        benchmark::DoNotOptimize(result);
-    });
-}
-
-void BM_GrepCount(benchmark::State& state)
-{
-    Measure(state, "grep", Nothing, [] { Run("LC_ALL=C grep -c -F -f NEEDLE.TXT SAMPLE.DAT > /dev/null"); });
+    CompareWithTool(
+        state, Nothing, [&] { benchmark::DoNotOptimize(FindText(file, needle, 1)); },
+        "LC_ALL=C grep -c -F -f NEEDLE.TXT SAMPLE.DAT > /dev/null; [ $? -le 1 ]", "LC_ALL=C grep -c", 1.5);
 }
 
 void BM_ExportAll(benchmark::State& state)
 {
     AddressFile file;
     file.Open("SAMPLE.DAT");
-    Measure(
-        state, "export", [] { RemoveFile("ALL.CSV"); }, [&] { ExportCsv(file, "ALL.CSV", kCsvQuoted); });
-}
-
-void BM_IconvCsv(benchmark::State& state)
-{
-    Measure(state, "iconv", Nothing, [] { Run("iconv -f CP932 -t UTF-8 ALL.CSV > /dev/null"); });
+    CompareWithTool(
+        state, [] { RemoveFile("EXPORT.CSV"); }, [&] { ExportCsv(file, "EXPORT.CSV", kCsvQuoted); }, kIconv,
+        "iconv -f CP932 -t UTF-8 of the CSV", 2.0);
 }
 
 void BM_ImportAll(benchmark::State& state)
 {
     AddressFile file;
-    Measure(
-        state, "import",
-        [&] {
-            file.Close();
-            RemoveFile("IMPORT.DAT");
-            file.Open("IMPORT.DAT");
-        },
-        [&] { ImportCsv(file, "ALL.CSV"); });
+    CompareWithTool(
+        state, [&] { FreshFile(file, "IMPORT.DAT"); }, [&] { ImportCsv(file, "ALL.CSV"); }, kIconv,
+        "iconv -f CP932 -t UTF-8 of the CSV", 3.0);
 }
 
 void BM_CarryOverAll(benchmark::State& state)
 {
     AddressFile file;
     file.Open("JYUSHO.DAT");
-    Measure(state, "carry-over", Nothing, [&] { CarryOverCardMarks(file); });
+    TimeWork(state, Nothing, [&] { CarryOverCardMarks(file); });
+    state.counters["goal_ms"] = 1000;
 }
 
 void BM_ExtractLog(benchmark::State& state)
 {
     AddressFile file;
-    Measure(
-        state, "extraction",
-        [&] {
-            file.Close();
-            RemoveFile("EXTRACT.DAT");
-            file.Open("EXTRACT.DAT");
-        },
-        [&] { ExtractFromLog(file, "LOG.TXT"); });
-}
-
-void PrintRatio(const char* what, const std::string& ours, const std::string& reference, double limit)
-{
-    const double ratio = meanSeconds[ours] / meanSeconds[reference];
-    std::printf("%-48s %8.1f ms / %8.1f ms = %5.2f (limit %.1f) %s\n", what, meanSeconds[ours] * 1000,
-                meanSeconds[reference] * 1000, ratio, limit, ratio <= limit ? "ok" : "TOO SLOW");
+    TimeWork(
+        state, [&] { FreshFile(file, "EXTRACT.DAT"); }, [&] { ExtractFromLog(file, "LOG.TXT"); });
+    state.counters["goal_ms"] = 1000;
 }
 
 }  // namespace
 
 BENCHMARK(BM_SearchNothingFound)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GrepCount)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ExportAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_IconvCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ImportAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CarryOverAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ExtractLog)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -173,15 +133,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    std::printf("\n%d records\n", kRecords);
-    PrintRatio("search finding nothing vs grep -c", "search", "grep", 1.5);
-    PrintRatio("export all to CSV vs iconv of the CSV", "export", "iconv", 2.0);
-    PrintRatio("import of that CSV vs iconv of the CSV", "import", "iconv", 3.0);
-    std::printf("%-48s %8.1f ms (limit 1000)\n", "carry-over of all records",
-                meanSeconds["carry-over"] * 1000);
-    std::printf("%-48s %8.1f ms (limit 1000)\n", "extraction of 100,000 tagged log lines",
-                meanSeconds["extraction"] * 1000);
 
     std::filesystem::current_path("/");
     std::filesystem::remove_all(directory);

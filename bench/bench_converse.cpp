@@ -32,6 +32,9 @@ void FillWorld(TestWorld& world)
     world.random.sequence = {0.5};
 }
 
+// An answer to a line that matches nothing must take less than this.
+constexpr double kGoalMicroseconds = 50;
+
 const std::string kLine = "今日はいい天気ですね、散歩にでも行きましょうか";
 
 // The fake stage records every write; keep its records from growing over millions of calls.
@@ -51,6 +54,7 @@ void BM_ConverseUnknownLineSulks(benchmark::State& s)
         Converse(world.context, kLine);
         ForgetRecords(world);
     }
+    s.counters["goal_us"] = kGoalMicroseconds;
 }
 BENCHMARK(BM_ConverseUnknownLineSulks)->Unit(benchmark::kMicrosecond);
 
@@ -65,6 +69,7 @@ void BM_ConverseUnknownLineAskedBack(benchmark::State& s)
         Converse(world.context, kLine);
         ForgetRecords(world);
     }
+    s.counters["goal_us"] = kGoalMicroseconds;
 }
 BENCHMARK(BM_ConverseUnknownLineAskedBack)->Unit(benchmark::kMicrosecond);
 

@@ -1,14 +1,14 @@
 // Loading, sorting and rewriting a schedule file of 100,000 lines, and the day query over
-// it, against `LC_ALL=C sort` of the same file in the same run.
+// it, each against `LC_ALL=C sort` of the same file in the same run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 
+#include "bench/tool_comparison.h"
 #include "core/line_file.h"
 #include "schedule/query_day.h"
 #include "schedule/schedule_file.h"
@@ -52,75 +52,67 @@ void WriteScheduleFile()
     if (!WriteFileAtomic(kSchedule, original)) std::abort();
 }
 
-void RestoreFile(benchmark::State& state)
+void RestoreFile()
 {
-    state.PauseTiming();
-    if (!WriteFileAtomic(kSchedule, original)) state.SkipWithError("restore failed");
-    state.ResumeTiming();
+    if (!WriteFileAtomic(kSchedule, original)) std::abort();
+}
+
+const std::string kSortCommand = "LC_ALL=C sort " + kSchedule + " > BENCH.SORTED";
+constexpr const char* kSortTool = "LC_ALL=C sort of the file";
+
+// Loads and sorts the file, lets meanwhile change it, and saves; returns what meanwhile
+// returned (the seconds it took).
+template <typename Meanwhile>
+double LoadSortAndSave(benchmark::State& state, Meanwhile meanwhile)
+{
+    ScheduleContent loaded = LoadSchedule(kSchedule);
+    ScheduleContent edited = loaded;
+    SortScheduleLists(edited);
+    const double leftOut = meanwhile();
+    if (!SaveSchedule(kSchedule, loaded, edited)) state.SkipWithError("rewrite failed");
+    return leftOut;
 }
 
 // What the review window does from opening to "結果保存" when nothing else touched the file.
 void LoadSortRewrite(benchmark::State& state)
 {
-    for (auto _ : state) {
-        RestoreFile(state);
-        ScheduleContent loaded = LoadSchedule(kSchedule);
-        ScheduleContent edited = loaded;
-        SortScheduleLists(edited);
-        if (!SaveSchedule(kSchedule, loaded, edited)) state.SkipWithError("rewrite failed");
-    }
+    CompareWithTool(
+        state, RestoreFile, [&] { LoadSortAndSave(state, [] { return 0.0; }); }, kSortCommand, kSortTool,
+        3.0);
 }
-BENCHMARK(LoadSortRewrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadSortRewrite)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same with an appointment appended meanwhile: the file is read again and merged.
+// The append is the entry window's work, not the review window's, and is left out.
 void LoadSortRewriteWithMerge(benchmark::State& state)
 {
-    for (auto _ : state) {
-        RestoreFile(state);
-        ScheduleContent loaded = LoadSchedule(kSchedule);
-        ScheduleContent edited = loaded;
-        SortScheduleLists(edited);
-        state.PauseTiming();
-        if (!AppendAppointment(kSchedule, "1999/12/25 meanwhile")) state.SkipWithError("append failed");
-        state.ResumeTiming();
-        if (!SaveSchedule(kSchedule, loaded, edited)) state.SkipWithError("rewrite failed");
-    }
-    if (!WriteFileAtomic(kSchedule, original)) state.SkipWithError("restore failed");
+    const auto appendMeanwhile = [&] {
+        return SecondsOf([&] {
+            if (!AppendAppointment(kSchedule, "1999/12/25 meanwhile")) state.SkipWithError("append failed");
+        });
+    };
+    CompareWithTool(
+        state, RestoreFile, [&] { return LoadSortAndSave(state, appendMeanwhile); }, kSortCommand, kSortTool);
+    RestoreFile();
 }
-BENCHMARK(LoadSortRewriteWithMerge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadSortRewriteWithMerge)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void Load(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(LoadSchedule(kSchedule));
+    CompareWithTool(
+        state, [] {}, [] { benchmark::DoNotOptimize(LoadSchedule(kSchedule)); }, kSortCommand, kSortTool);
 }
-BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Load)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void QueryDayOverTheFile(benchmark::State& state)
 {
     TestWorld world;
     world.state.config.ScheduleFileName = kSchedule;
-    for (auto _ : state) benchmark::DoNotOptimize(QueryDay(world.context, "1999/12/25"));
+    CompareWithTool(
+        state, [] {}, [&] { benchmark::DoNotOptimize(QueryDay(world.context, "1999/12/25")); }, kSortCommand,
+        kSortTool);
 }
-BENCHMARK(QueryDayOverTheFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void SortCommand(benchmark::State& state)
-{
-    const std::string command = "LC_ALL=C sort " + kSchedule + " > BENCH.SORTED";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("sort failed");
-}
-BENCHMARK(SortCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps the real time of every run so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(QueryDayOverTheFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -130,14 +122,8 @@ int main(int argc, char** argv)
     if (!mkdtemp(directory) || chdir(directory) != 0) return 1;
     WriteScheduleFile();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double sort = reporter.times["SortCommand/real_time"];
-    for (const char* name : {"LoadSortRewrite", "LoadSortRewriteWithMerge"}) {
-        const double ours = reporter.times[std::string(name) + "/real_time"];
-        if (ours > 0 && sort > 0)
-            std::printf("%s of %d lines / LC_ALL=C sort: %.2f (limit 3)\n", name, kLines, ours / sort);
-    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     std::system(("rm -rf " + std::string(directory)).c_str());
     return 0;
 }

@@ -6,23 +6,7 @@
 
 #include "conversation/start_up.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/support/fakes.h"
-
-namespace {
-struct FuzzWorld {
-    AppState state;
-    FakeStage stage;
-    FakeClock clock;
-    FakeRandom random;
-    FakeVoicePlayer voice;
-    ScriptedDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeHelpViewer help;
-    RecordingPrinter printer;
-    Platform platform{clock, random, voice, dialogs, clipboard, help, printer};
-    Context context{state, stage, platform};
-};
-}  // namespace
+#include "tests/support/fake_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -30,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                            "TOMOKA.YOS", "TOMOKA.LAB", "TOMOKA.ADR"};
     const std::vector<std::string_view> parts = SplitParts(AsBytes(data, size), std::size(names));
     for (size_t i = 0; i < parts.size(); ++i) PutFile(names[i], parts[i]);
-    auto world = std::make_unique<FuzzWorld>();
+    auto world = std::make_unique<TestWorld>();
     // The first byte picks the time of day, so every greeting is reached.
     world->clock.now.hour = size > 0 ? data[0] % 24 : 12;
     StartUp(world->context);

@@ -45,6 +45,7 @@ TEST_F(WriteFailureTest, ImportThatFailsHalfwayKeepsWholeRecordsAndSaysHowFar)
         ImportCsvFile(book, "IN.CSV");
     }
     EXPECT_EQ(file.RecordCount(), 3000);
+    EXPECT_EQ(file.Length(), 3000 * 512) << "the record cut by the limit is taken back";
     EXPECT_EQ(NameOf(file, 3000), "3000");
     ASSERT_EQ(world.dialogs.messages.size(), 2u);
     EXPECT_EQ(world.dialogs.messages[1].text, "住所ﾌｧｲﾙに書き込めません。3000件追加しました(3000行目まで)。");

@@ -4,23 +4,7 @@
 
 #include <string>
 
-#include "core/context.h"
-#include "tests/support/fakes.h"
-
-// A whole program world of fakes around one AppState.
-struct TestWorld {
-    AppState state;
-    FakeStage stage;
-    FakeClock clock;
-    FakeRandom random;
-    FakeVoicePlayer voice;
-    ScriptedDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeHelpViewer help;
-    RecordingPrinter printer;
-    Platform platform{clock, random, voice, dialogs, clipboard, help, printer};
-    Context context{state, stage, platform};
-};
+#include "tests/support/fake_world.h"
 
 // Runs each test in a fresh temporary directory that it makes the current directory, and
 // removes it afterwards.

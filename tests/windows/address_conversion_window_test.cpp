@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "tests/support/small_file_system.h"
 #include "tests/windows/address_window_fixture.h"
 
 namespace {
@@ -96,6 +97,23 @@ TEST_F(ConversionWindowTest, ExportToAFileThatCannotBeOpened)
     EXPECT_EQ(world.dialogs.messages[1].text, "ファイル名を入れなおしてください");
     EXPECT_EQ(world.dialogs.messages[1].title, "ＣＳＶ出力");
     EXPECT_EQ(conversion->Text1->text(), "JYUSHO.CSV");
+}
+
+TEST_F(ConversionWindowTest, ExportIntoAFullDiskSaysSoAndKeepsTheOldCsv)
+{
+    SmallFileSystem disk(directory + "/disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    std::vector<std::string> names(500, "name");
+    OpenBoth(FixtureBytes(names));
+    const std::string csv = disk.Path() + "/OUT.CSV";
+    WriteBytes(csv, "old,line\r\n");
+    conversion->Text1->setText(QString::fromStdString(csv));
+    ASSERT_TRUE(disk.FillLeaving(0));
+    clickConversion("Command3");
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    EXPECT_EQ(world.dialogs.messages[1].text, "CSVﾌｧｲﾙに書き込めません。0件出力しました。");
+    EXPECT_EQ(ReadBytes(csv), "old,line\r\n");
+    EXPECT_EQ(file().RecordCount(), 500);
 }
 
 TEST_F(ConversionWindowTest, TheAddressFileItselfIsNoTarget)

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <filesystem>
 
 #include "core/cp932.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/test_world.h"
 #include "windows/diary_editor_window.h"
 #include "windows/diary_file_dialog.h"
@@ -241,6 +244,25 @@ TEST_F(DiaryEditorTest, APageThatCannotBeWrittenStaysInTheEditor)
     EXPECT_EQ(PageText(), "precious");
     EXPECT_TRUE(Dialog()->isVisible());
     EXPECT_EQ(world.stage.speech, "");
+}
+
+TEST_F(DiaryEditorTest, APageSavedIntoAFullDiskStaysInTheEditorAndTheOldPageStays)
+{
+    SmallFileSystem disk(directory + "/disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    ASSERT_EQ(::chdir(disk.Path().c_str()), 0);
+    WriteBytes("19991225.NIK", "old page");
+    editor.Open();
+    Write("precious");
+    ASSERT_TRUE(disk.FillLeaving(0));
+    world.dialogs.answers = {DialogAnswer::Ok};  // replace the page that has text
+    InDialog("19991225.NIK", "Command3");
+    ASSERT_FALSE(world.dialogs.messages.empty());
+    EXPECT_NE(world.dialogs.messages.back().text.find("日記を保存できませんでした"), std::string::npos);
+    EXPECT_EQ(PageText(), "precious");
+    EXPECT_TRUE(Dialog()->isVisible());
+    EXPECT_EQ(ReadBytes("19991225.NIK"), "old page");
+    ASSERT_EQ(::chdir(directory.c_str()), 0);
 }
 
 TEST_F(DiaryEditorTest, WarnsBeforeWritingCharactersTheFileCannotHold)

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
@@ -6,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "tests/support/small_file_system.h"
 #include "tests/support/test_world.h"
 #include "windows/idea_notes_window.h"
 
@@ -186,6 +189,24 @@ TEST_F(NotesWindowTest, AFailedSaveKeepsTheListAndSaysWhy)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"keep me"}));
     EXPECT_EQ(world.stage.speech, "");
+}
+
+TEST_F(NotesWindowTest, ASaveIntoAFullDiskKeepsTheListAndTheFile)
+{
+    SmallFileSystem disk(directory + "/disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    ASSERT_EQ(::chdir(disk.Path().c_str()), 0);
+    OpenWith({"old note"});
+    Box()->setText("new note");
+    Button("Command2")->click();
+    ASSERT_TRUE(disk.FillLeaving(0));
+    Button("Command3")->click();
+    ASSERT_EQ(world.dialogs.messages.size(), 1u);
+    EXPECT_NE(world.dialogs.messages[0].text.find("アイデアノートを保存できませんでした"), std::string::npos);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"old note", "new note"}));
+    EXPECT_EQ(ReadCp932Lines("TOMOKA.ADI"), (std::vector<std::string>{"old note"}));
+    ASSERT_EQ(::chdir(directory.c_str()), 0);
 }
 
 TEST_F(NotesWindowTest, WarnsBeforeWritingCharactersTheFileCannotHold)

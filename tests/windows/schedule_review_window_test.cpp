@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "schedule/schedule_line.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/test_world.h"
 #include "windows/archive_viewer_window.h"
 #include "windows/schedule_entry_window.h"
@@ -275,6 +276,27 @@ TEST_F(ScheduleReviewWindowTest, FailedSaveKeepsTheWindowAndTheLists)
     ASSERT_EQ(world.dialogs.messages.size(), 1u);
     EXPECT_NE(world.dialogs.messages[0].text.find("保存できなかった"), std::string::npos);
     EXPECT_NE(world.stage.speech, "スケジュールの変更を完了よ");
+}
+
+TEST_F(ScheduleReviewWindowTest, SaveIntoAFullDiskKeepsTheWindowTheListsAndTheFile)
+{
+    SmallFileSystem disk(directory + "/disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    world.state.config.ScheduleFileName = disk.Path() + "/TEST.SCH";
+    WriteCp932Lines(world.state.config.ScheduleFileName, {kAppointmentMarker, "1999/01/01 a"});
+    const std::string old = ReadBytes(world.state.config.ScheduleFileName);
+    Open();
+    window->Text1->setText("1999/12/31");
+    window->Text3->setText("new");
+    window->Command2->click();
+    ASSERT_TRUE(disk.FillLeaving(0));
+    window->Command1->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Texts(window->List1), (Lines{"1999/01/01 a", "1999/12/31 new"}));
+    ASSERT_EQ(world.dialogs.messages.size(), 1u);
+    EXPECT_NE(world.dialogs.messages[0].text.find("保存できなかった"), std::string::npos);
+    EXPECT_EQ(world.stage.speech, "スケジュールを保存できなかったよ");
+    EXPECT_EQ(ReadBytes(world.state.config.ScheduleFileName), old);
 }
 
 TEST_F(ScheduleReviewWindowTest, UnencodableTextIsWrittenOnlyAfterAsking)

@@ -1,0 +1,30 @@
+// ParseDate on one typed text: it either rejects the text or gives ten characters in the
+// form yyyy/mm/dd; an empty text gives neither.
+#include <memory>
+
+#include "core/text.h"
+#include "fuzz/fuzz_support.h"
+#include "schedule/parse_date.h"
+#include "tests/support/fake_world.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    auto world = std::make_unique<TestWorld>();
+    const std::string input(AsBytes(data, size));
+    const DateResult result = ParseDate(world->context, input);
+    if (input.empty()) {
+        FuzzCheck(!result.Rejected() && result.DateText.empty(), "an empty text is no date and no error");
+        return 0;
+    }
+    FuzzCheck(result.Rejected() != !result.DateText.empty(), "either a date or an error");
+    if (result.Rejected()) {
+        FuzzCheck(!world->stage.speech.empty(), "a rejection is explained");
+    } else if (IsValidUtf8(input)) {
+        const std::string& date = result.DateText;
+        FuzzCheck(CharCount(date) == 10 && MidChars(date, 5, 1) == "/" && MidChars(date, 8, 1) == "/",
+                  "a date is yyyy/mm/dd");
+        const std::string month = MidChars(date, 6, 2), day = MidChars(date, 9, 2);
+        FuzzCheck(month >= "01" && month <= "12" && day >= "01" && day <= "31", "month and day in range");
+    }
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "tests/support/kill_loop.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <iostream>
+
+namespace {
+
+// Saves the two versions in turn and reports every finished save on the pipe. Never returns.
+[[noreturn]] void SaveForever(int reportFd, bool startWithNew, const std::function<bool(int)>& save)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (int i = startWithNew ? 1 : 0;; ++i) {
+        if (!save(i % 2)) ::_exit(1);
+        if (::write(reportFd, "x", 1) != 1) ::_exit(1);
+    }
+}
+
+}  // namespace
+
+bool SaveUntilKilled(const std::function<bool(int version)>& save, bool startWithNew, std::mt19937& random,
+                     int maxDelayMicroseconds)
+{
+    int report[2];
+    if (::pipe(report) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "no fork";
+        return false;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        SaveForever(report[1], startWithNew, save);
+    }
+    ::close(report[1]);
+    // Once the first save is done, kill at a random moment of the following ones.
+    char done;
+    const bool started = ::read(report[0], &done, 1) == 1;
+    std::uniform_int_distribution<int> delay(0, maxDelayMicroseconds);
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(report[0]);
+    if (!started || !WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the saving child failed before it was killed";
+        return false;
+    }
+    return true;
+}
+
+std::mt19937 SeededRandom()
+{
+    std::random_device seedSource;
+    const unsigned seed = seedSource();
+    std::cerr << "kill test seed " << seed << "\n";
+    return std::mt19937(seed);
+}
