@@ -8,7 +8,7 @@
 #include "address/address_file.h"
 #include "address/address_search.h"
 #include "address/card_mark_carry_over.h"
-#include "address/cp932_bytes.h"
+#include "core/cp932_bytes.h"
 #include "address/csv_export.h"
 #include "address/csv_import.h"
 #include "address/csv_line.h"
