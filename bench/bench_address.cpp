@@ -124,17 +124,5 @@ BENCHMARK(BM_ExtractLog)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTim
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("bench-address-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(directory);
-    std::filesystem::current_path(directory);
-    WriteSampleFiles();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(directory);
-    return 0;
+    return RunInScratchDirectory(argc, argv, "bench-address", WriteSampleFiles);
 }

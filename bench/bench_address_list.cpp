@@ -2,15 +2,12 @@
 // a thousand meets, so the scan runs over the whole file; against LC_ALL=C grep -c of the
 // same text on the same file, both run alternately in the same run.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "address/address_file.h"
 #include "address/address_list.h"
+#include "bench/tool_comparison.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
 
@@ -39,14 +36,6 @@ void WriteSampleFiles()
     WriteFileAtomic("NEEDLE.TXT", EncodeCp932(kNeedle));
 }
 
-template <typename Body>
-double Seconds(Body body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_ListPageWithNameCondition(benchmark::State& state)
 {
     AddressFile file;
@@ -55,31 +44,16 @@ void BM_ListPageWithNameCondition(benchmark::State& state)
         return;
     }
     const SelectionConditions conditions = SelectionConditions::FromTexts("", "", "", "", kNeedle, "");
-    double programTotal = 0, referenceTotal = 0;
     size_t lines = 0;
-    for (auto _ : state) {
-        const double program = Seconds([&] {
+    CompareWithTool(
+        state, [] {},
+        [&] {
             std::int32_t current = 0;
             lines = FillListPage(file, conditions, current).lines.size();
-        });
-        bool grepRan = true;
-        const double reference = Seconds(
-            [&] { grepRan = std::system("LC_ALL=C grep -c -F -f NEEDLE.TXT JYUSHO.DAT > /dev/null") != -1; });
-        if (!grepRan) {
-            state.SkipWithError("cannot run grep");
-            return;
-        }
-        programTotal += program;
-        referenceTotal += reference;
-        state.SetIterationTime(program);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["program_ms"] = 1000 * programTotal / iterations;
-    state.counters["reference_ms"] = 1000 * referenceTotal / iterations;
-    state.counters["ratio"] = programTotal / referenceTotal;
-    state.counters["goal_ratio"] = kGoalRatio;
+        },
+        "LC_ALL=C grep -c -F -f NEEDLE.TXT JYUSHO.DAT > /dev/null; [ $? -le 1 ]", "LC_ALL=C grep -c",
+        kGoalRatio);
     state.counters["lines"] = static_cast<double>(lines);
-    state.SetLabel("LC_ALL=C grep -c");
 }
 BENCHMARK(BM_ListPageWithNameCondition)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -87,17 +61,5 @@ BENCHMARK(BM_ListPageWithNameCondition)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("bench-address-list-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(directory);
-    std::filesystem::current_path(directory);
-    WriteSampleFiles();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(directory);
-    return 0;
+    return RunInScratchDirectory(argc, argv, "bench-address-list", WriteSampleFiles);
 }

@@ -5,9 +5,11 @@
 // alike, and the counters scripts/bench reads are published at the end.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <type_traits>
 
@@ -60,4 +62,23 @@ void TimeWork(benchmark::State& state, Prepare prepare, Work work)
         prepare();
         state.SetIterationTime(SecondsOf(work));
     }
+}
+
+// The main() of a benchmark that works on files: runs the benchmarks in a fresh scratch
+// directory that writeSamples fills first, and removes it at the end.
+inline int RunInScratchDirectory(int argc, char** argv, const std::string& name, void (*writeSamples)())
+{
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+    std::filesystem::current_path(directory);
+    writeSamples();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(directory);
+    return 0;
 }
