@@ -2,27 +2,17 @@
 #include <QTimer>
 
 #include "core/app_state.h"
-#include "platform/qt/qt_clipboard.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_help_viewer.h"
-#include "platform/qt/qt_text_printer.h"
+#include "platform/qt/desktop_services.h"
 #include "platform/qt/sdl_voice_player.h"
-#include "platform/qt/system_clock.h"
-#include "platform/qt/system_random.h"
 #include "windows/main_window.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     AppState state;
-    SystemClock clock;
-    SystemRandom random;
+    DesktopServices services;
     SdlVoicePlayer voice;
-    QtDialogs dialogs;
-    QtClipboard clipboard;
-    QtHelpViewer help;
-    QtTextPrinter printer;
-    Platform platform{clock, random, voice, dialogs, clipboard, help, printer};
+    Platform platform = services.With(voice);
 
     MainWindow window(state, platform);
     window.show();

@@ -3,12 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "platform/qt/qt_clipboard.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_help_viewer.h"
-#include "platform/qt/qt_text_printer.h"
-#include "platform/qt/system_clock.h"
-#include "platform/qt/system_random.h"
+#include "platform/qt/desktop_services.h"
 #include "tests/support/fakes.h"
 #include "windows/main_window.h"
 
@@ -16,14 +11,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     AppState state;
-    SystemClock clock;
-    SystemRandom random;
+    DesktopServices services;
     FakeVoicePlayer silent;
-    QtDialogs dialogs;
-    QtClipboard clipboard;
-    QtHelpViewer help;
-    QtTextPrinter printer;
-    Platform platform{clock, random, silent, dialogs, clipboard, help, printer};
+    Platform platform = services.With(silent);
     MainWindow window(state, platform);
     window.show();
     QTimer::singleShot(0, &window, [&] {

@@ -18,6 +18,7 @@
 #include "windows/address_list_selection_window.h"
 #include "windows/batch_progress.h"
 #include "windows/byte_limit.h"
+#include "windows/enter_key.h"
 #include "windows/new_button.h"
 #include "windows/print_settings_window.h"
 
@@ -46,13 +47,6 @@ QAction* NewAction(QObject* parent, const char* name, const char* caption)
     auto* action = new QAction(QString::fromUtf8(caption), parent);
     action->setObjectName(name);
     return action;
-}
-
-bool IsEnter(QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -247,7 +241,7 @@ void AddressBookWindow::ShowFormatName()
 
 bool AddressBookWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!IsEnter(event)) return QWidget::eventFilter(watched, event);
+    if (!IsEnterPress(event)) return QWidget::eventFilter(watched, event);
     if (watched == Text1) {
         bool focusMoves = false;
         Run([&] { focusMoves = book_.Jump(); });

@@ -13,6 +13,7 @@
 #include "core/cp932.h"
 #include "printing/print_settings_files.h"
 #include "printing/setting_number.h"
+#include "windows/enter_key.h"
 
 namespace {
 
@@ -53,13 +54,6 @@ void Caption(QWidget* parent, const char* text, const QRect& geometry)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setGeometry(geometry);
-}
-
-bool IsEnter(QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -222,7 +216,7 @@ void PrintSettingsWindow::TakeNumber(QLineEdit* box, QScrollBar* scroll)
 
 bool PrintSettingsWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!IsEnter(event)) return QDialog::eventFilter(watched, event);
+    if (!IsEnterPress(event)) return QDialog::eventFilter(watched, event);
     struct Step {
         QLineEdit* box;
         QWidget* next;
