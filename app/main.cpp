@@ -1,64 +1,6 @@
-#include <QDir>
-#include <QSessionManager>
-#include <QTimer>
-#include <cstdio>
-
-#include "app/program_start.h"
-#include "core/app_state.h"
-#include "platform/qt/desktop_services.h"
-#include "platform/qt/folder_lock.h"
-#include "platform/qt/guarded_application.h"
-#include "platform/qt/quit_signals.h"
-#include "platform/qt/sdl_voice_player.h"
-#include "windows/button_keys.h"
-#include "windows/main_window.h"
-
-namespace {
-
-// Tells why the program cannot start (also on stderr, for a start from a terminal or a
-// script) and gives the exit status.
-int RefuseToStart(Dialogs& dialogs, const std::string& text, const std::string& title)
-{
-    std::fprintf(stderr, "%s\n", text.c_str());
-    dialogs.Tell(text, title, DialogIcon::Critical);
-    return 1;
-}
-
-}  // namespace
+#include "app/run_program.h"
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> code = AnswerTextOptions(argc, argv)) return *code;
-    GuardedApplication app(argc, argv);
-    QString seededNote;
-    if (const std::optional<int> code = EnterWorkingFolder(app, seededNote)) return *code;
-    const ButtonKeys buttonKeys(app);
-    // Until the main window exists, a signal only ends the program (also a message box that
-    // waits): nothing is loaded yet that could be saved.
-    QuitSignals quitSignals([] { QCoreApplication::exit(1); });
-
-    DesktopServices services;
-    app.SetReporter(
-        [&services](const std::string& text) { services.dialogs.Tell(text, "", DialogIcon::Critical); });
-    FolderLock lock(QDir::currentPath());
-    if (!lock.TryLock())
-        return RefuseToStart(services.dialogs,
-                             "このフォルダは、もう一つ起動しているプログラムが使っています。", "使用中");
-
-    AppState state;
-    SdlVoicePlayer voice;
-    Platform platform = services.With(voice);
-    MainWindow window(state, platform);
-    quitSignals.SetHandler([&window] { window.EndFromOutside(); });
-    // Logging out saves like "おしまい", asking nothing.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.EndFromOutside(); });
-    window.show();
-    // The start sequence runs once the window is on screen, so the greeting is seen while
-    // its voice plays.
-    QTimer::singleShot(0, &window, [&window, note = seededNote.toStdString()] {
-        window.Start();
-        if (!note.empty()) window.SetSpeech(window.Speech() + "\n" + note);
-    });
-    return app.exec();
+    return RunProgram(argc, argv);
 }

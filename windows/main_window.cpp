@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +43,12 @@ MainWindow::MainWindow(AppState& state, Platform& platform, QWidget* parent)
 {
     setObjectName("TOMOKA");
     setWindowTitle("電脳秘書・Tomoka chan   V0.98");
+    // The window's texts are Japanese and ASCII, which need no shaping, and hinting each of
+    // their glyphs was the largest part of the time the window took to appear.
+    QFont text = font();
+    text.setStyleStrategy(QFont::PreferNoShaping);
+    text.setHintingPreference(QFont::PreferNoHinting);
+    setFont(text);
     BuildControls();
     BuildMenus();
     SetTabOrder();
@@ -79,7 +87,11 @@ void MainWindow::BuildControls()
     Text1 = new QPlainTextEdit(client);
     Text1->setObjectName("Text1");
     Text1->setGeometry(TwipsRect(3240, 2160, 6135, 1695));
-    Text1->setStyleSheet("QPlainTextEdit { background-color: #e0ffff; }");
+    // The light blue of the speech box. A palette rather than a style sheet: a style sheet
+    // puts a style sheet engine on the widget, which costs time at every start.
+    QPalette speech = Text1->palette();
+    speech.setColor(QPalette::Base, QColor(0xe0, 0xff, 0xff));
+    Text1->setPalette(speech);
     Text1->installEventFilter(this);
 
     const auto borderless = [client](const char* name, QRect rect, const char* text) {

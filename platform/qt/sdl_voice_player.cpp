@@ -1,31 +1,32 @@
 #include "platform/qt/sdl_voice_player.h"
 
-#include <sys/stat.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <memory>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
 
-#include "platform/qt/sdl_library.h"
-#include "platform/qt/wav_stream.h"
+#include "platform/sdl/voice_messages.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// The one format the device is opened with; every voice is converted to it.
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
-constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
-constexpr int kBytesPerSecond = kRate * kChannels * 2;
-constexpr Uint16 kDeviceSamples = 1024;
-// The device queue is kept this far ahead of what is heard.
-constexpr Uint32 kQueueAhead = kBytesPerSecond / 2;
-constexpr size_t kReadBytes = 64 << 10;
-// Extra time a voice may take before the wait gives up, so a stuck driver never hangs.
-constexpr double kGraceSeconds = 2.0;
-// Voices in a kind that is not read piece by piece are loaded whole when no larger than this.
-constexpr long long kWholeFileLimit = 16 << 20;
+// How long the helper may take to start a voice (opening the device, reading the file).
+constexpr qint64 kStartLimitMs = 10000;
+// Extra time a voice may take beyond its length before the helper counts as stuck.
+constexpr qint64 kGraceMs = 3000;
 
 // Repaints the windows but leaves clicks and keys waiting until the voice has ended.
 void LetWindowsRepaint()
@@ -33,177 +34,126 @@ void LetWindowsRepaint()
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-SDL_AudioFormat FormatOf(WavStream::Sample sample)
+// tomoka-voice beside the program or where an installation puts it; a program run from the
+// build folder (a test, a benchmark) uses the one built there.
+std::string HelperPath()
 {
-    switch (sample) {
-        case WavStream::Sample::U8:
-            return AUDIO_U8;
-        case WavStream::Sample::S16:
-            return AUDIO_S16LSB;
-        case WavStream::Sample::S32:
-            return AUDIO_S32LSB;
-        default:
-            return AUDIO_F32LSB;
-    }
+    std::error_code error;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    if (error) return {};
+    std::vector<fs::path> places = {folder / "tomoka-voice", folder / "../libexec/tomoka/tomoka-voice"};
+    const std::string built = TOMOKA_BUILD_DIR "/";
+    if ((folder.string() + "/").starts_with(built)) places.emplace_back(TOMOKA_VOICE_HELPER_BUILT);
+    for (const fs::path& place : places)
+        if (::access(place.c_str(), X_OK) == 0) return place.string();
+    return {};
 }
 
-unsigned OpenDevice()
+// Starts the helper with one end of a socket pair as its standard input and output.
+pid_t StartHelper(int& socket)
 {
-    const SdlLibrary* sdl = SdlLibrary::Get();
-    if (!sdl) return 0;
-    // The program handles its own signals; SDL must not take SIGINT and SIGTERM.
-    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-    SDL_AudioSpec wanted{};
-    wanted.freq = kRate;
-    wanted.format = kFormat;
-    wanted.channels = kChannels;
-    wanted.samples = kDeviceSamples;
-    wanted.callback = nullptr;  // queued audio
-    SDL_AudioSpec obtained{};
-    return sdl->OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    const std::string path = HelperPath();
+    if (path.empty()) {
+        std::fprintf(stderr, "tomoka: tomoka-voice is missing; the voices stay silent.\n");
+        return -1;
+    }
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return -1;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, ends[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    const std::string parent = std::to_string(::getpid());
+    char* const arguments[] = {const_cast<char*>(path.c_str()), const_cast<char*>(parent.c_str()), nullptr};
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, path.c_str(), &files, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    ::close(ends[1]);
+    if (failed != 0) {
+        ::close(ends[0]);
+        return -1;
+    }
+    socket = ends[0];
+    return pid;
 }
 
-// A voice as a source of converted pieces: read from a WavStream, or (for kinds it does not
-// read) loaded whole by SDL from a small plain file.
-class VoiceSource {
-public:
-    explicit VoiceSource(const SdlLibrary& sdl) : sdl_(sdl) {}
-    ~VoiceSource()
-    {
-        if (stream_) sdl_.FreeAudioStream(stream_);
+// Waits for the helper's next reply, repainting meanwhile; false when it does not come in
+// time or the helper is gone.
+bool WaitForReply(int socket, qint64 limitMs, voice_messages::Reply& reply)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < limitMs) {
+        pollfd ready{socket, POLLIN, 0};
+        const int n = ::poll(&ready, 1, 5);
+        if (n > 0) return voice_messages::ReceiveReply(socket, reply);
+        if (n < 0 && errno != EINTR) return false;
+        LetWindowsRepaint();
     }
-    VoiceSource(const VoiceSource&) = delete;
-    VoiceSource& operator=(const VoiceSource&) = delete;
-
-    bool Open(const std::string& file)
-    {
-        if (wav_.Open(file)) {
-            seconds_ = static_cast<double>(wav_.BytesLeft()) / static_cast<double>(wav_.BytesPerSecond());
-            return Convert(FormatOf(wav_.SampleKind()), wav_.Channels(), wav_.Rate());
-        }
-        struct stat st {};
-        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kWholeFileLimit)
-            return false;
-        SDL_AudioSpec spec;
-        Uint8* data = nullptr;
-        Uint32 length = 0;
-        if (!sdl_.LoadWAV_RW(sdl_.RWFromFile(file.c_str(), "rb"), 1, &spec, &data, &length)) return false;
-        const bool ok = length > 0 && Convert(spec.format, spec.channels, spec.freq) &&
-                        sdl_.AudioStreamPut(stream_, data, static_cast<int>(length)) == 0 &&
-                        sdl_.AudioStreamFlush(stream_) == 0;
-        sdl_.FreeWAV(data);
-        whole_ = true;
-        seconds_ = static_cast<double>(sdl_.AudioStreamAvailable(stream_)) / kBytesPerSecond;
-        return ok && seconds_ > 0;
-    }
-    double Seconds() const { return seconds_; }
-
-    // The next converted piece; empty at the end.
-    const std::vector<Uint8>& Next()
-    {
-        piece_.clear();
-        while (piece_.empty()) {
-            if (sdl_.AudioStreamAvailable(stream_) == 0) {
-                if (finished_) break;
-                FeedStream();
-                continue;
-            }
-            piece_.resize(static_cast<size_t>(sdl_.AudioStreamAvailable(stream_)));
-            const int got = sdl_.AudioStreamGet(stream_, piece_.data(), static_cast<int>(piece_.size()));
-            piece_.resize(got > 0 ? static_cast<size_t>(got) : 0);
-            if (got <= 0) break;
-        }
-        return piece_;
-    }
-
-private:
-    bool Convert(SDL_AudioFormat format, int channels, int rate)
-    {
-        stream_ = sdl_.NewAudioStream(format, static_cast<Uint8>(channels), rate, kFormat, kChannels, kRate);
-        return stream_ != nullptr;
-    }
-    void FeedStream()
-    {
-        if (whole_) {
-            finished_ = true;
-            return;
-        }
-        raw_.resize(kReadBytes);
-        const size_t n = wav_.Read(raw_.data(), raw_.size());
-        if (n == 0 || sdl_.AudioStreamPut(stream_, raw_.data(), static_cast<int>(n)) != 0) {
-            sdl_.AudioStreamFlush(stream_);
-            finished_ = true;
-        }
-    }
-
-    const SdlLibrary& sdl_;
-    WavStream wav_;
-    SDL_AudioStream* stream_ = nullptr;
-    std::vector<char> raw_;
-    std::vector<Uint8> piece_;
-    double seconds_ = 0;
-    bool whole_ = false;
-    bool finished_ = false;
-};
+    return false;
+}
 
 }  // namespace
 
-SdlVoicePlayer::SdlVoicePlayer() : opening_(std::async(std::launch::async, OpenDevice)) {}
+SdlVoicePlayer::SdlVoicePlayer()
+{
+    helper_ = StartHelper(socket_);
+}
 
 SdlVoicePlayer::~SdlVoicePlayer()
 {
-    // The audio subsystem itself is left to the end of the process: shutting it down waits
-    // for SDL's device watcher, which only slows the exit.
-    if (DeviceReady()) SdlLibrary::Get()->CloseAudioDevice(device_);
+    StopHelper();
 }
 
-bool SdlVoicePlayer::DeviceReady()
+void SdlVoicePlayer::StopHelper()
 {
-    if (!deviceKnown_) {
-        device_ = opening_.get();
-        deviceKnown_ = true;
+    if (helper_ < 0) return;
+    ::close(socket_);
+    socket_ = -1;
+    // Between voices the helper only waits; it has nothing to finish.
+    ::kill(helper_, SIGKILL);
+    while (::waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
     }
-    return device_ != 0;
+    helper_ = -1;
 }
 
 void SdlVoicePlayer::Play(const std::string& file)
+{
+    PlayToEnd(file);
+    if (ended_) ended_();
+}
+
+void SdlVoicePlayer::PlayToEnd(const std::string& file)
 {
     lastPlayedSeconds_ = 0;
     const auto started = [&] {
         if (started_) started_();
     };
-    if (file.empty() || !DeviceReady()) return started();
-    const SdlLibrary& sdl = *SdlLibrary::Get();
-    VoiceSource voice(sdl);
-    if (!voice.Open(file)) return started();
-
-    LetWindowsRepaint();
-    const std::vector<Uint8>* piece = &voice.Next();
-    if (piece->empty()) return started();
-    sdl.PauseAudioDevice(device_, 0);
-    lastPlayedSeconds_ = voice.Seconds();
-    started();
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 limit = static_cast<qint64>((voice.Seconds() + kGraceSeconds) * 1000);
-    bool failed = false;
-    while (clock.elapsed() < limit) {
-        // Keep the queue a little ahead of what is heard; then wait for it to run dry.
-        while (!piece->empty() && sdl.GetQueuedAudioSize(device_) < kQueueAhead) {
-            if (sdl.QueueAudio(device_, piece->data(), static_cast<Uint32>(piece->size())) != 0) {
-                failed = true;
-                break;
-            }
-            piece = &voice.Next();
-        }
-        if (failed || (piece->empty() && sdl.GetQueuedAudioSize(device_) == 0)) break;
-        LetWindowsRepaint();
-        sdl.Delay(5);
+    if (file.empty() || helper_ < 0) return started();
+    // The helper's working directory is the one the program had when it started it.
+    std::error_code error;
+    const fs::path path = fs::absolute(file, error);
+    if (error) return started();
+    if (!voice_messages::SendPlay(socket_, path.string())) {
+        StopHelper();
+        return started();
     }
-    // The last block has left the queue but is still in the device's buffer.
-    const Uint32 bufferMs = kDeviceSamples * 1000 / kRate + 1;
-    if (!failed && clock.elapsed() < limit) sdl.Delay(bufferMs);
-    sdl.PauseAudioDevice(device_, 1);
-    sdl.ClearQueuedAudio(device_);
+    LetWindowsRepaint();
+    voice_messages::Reply reply;
+    if (!WaitForReply(socket_, kStartLimitMs, reply) || reply.kind != voice_messages::kStarted) {
+        StopHelper();
+        return started();
+    }
+    lastPlayedSeconds_ = reply.seconds;
+    started();
+    const auto limit = static_cast<qint64>(reply.seconds * 1000) + kGraceMs;
+    if (!WaitForReply(socket_, limit, reply) || reply.kind != voice_messages::kEnded) StopHelper();
 }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
-#include <future>
 #include <string>
 
 #include "platform/voice_player.h"
 
 // Plays WAV files through SDL2 and waits until the sound has ended, repainting the
-// windows meanwhile but holding back clicks and keys. The audio device is opened on a
-// thread of its own as soon as the player is made, so the windows are not held up by the
-// sound system; without a device every voice is silence. Voices are read piece by piece
-// while they play, so a long file never needs more than a small buffer.
+// windows meanwhile but holding back clicks and keys. SDL runs in a helper process
+// (tomoka-voice) that is started when the player is made and opens the sound device at
+// once, so the windows are neither held up nor slowed by the sound system; without a device
+// or without the helper every voice is silence. Voices are read piece by piece while they
+// play, so a long file never needs more than a small buffer.
 class SdlVoicePlayer : public VoicePlayer {
 public:
     SdlVoicePlayer();
@@ -24,12 +26,18 @@ public:
 
     // Called when a voice has started playing, or has been found to be unplayable.
     void OnStarted(std::function<void()> started) { started_ = std::move(started); }
+    // Called when Play returns.
+    void OnEnded(std::function<void()> ended) { ended_ = std::move(ended); }
+
+    // The helper's process id, or -1 when there is none (for tests).
+    pid_t HelperProcess() const { return helper_; }
 
 private:
-    bool DeviceReady();
-    std::future<unsigned> opening_;
-    unsigned device_ = 0;
-    bool deviceKnown_ = false;
+    void PlayToEnd(const std::string& file);
+    void StopHelper();
+    pid_t helper_ = -1;
+    int socket_ = -1;
     std::function<void()> started_;
+    std::function<void()> ended_;
     double lastPlayedSeconds_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "platform/qt/sdl_voice_player.h"
 
-#include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/wav_stream.h"
+#include "platform/sdl/wav_stream.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -85,17 +85,46 @@ TEST_F(SdlVoicePlayerTest, UnplayableVoicesPlayNothing)
         EXPECT_EQ(Play(file), 0) << file;
 }
 
-TEST_F(SdlVoicePlayerTest, APipeIsNotOpenedAndSdlLeavesTheSignalsAlone)
+TEST_F(SdlVoicePlayerTest, APipeIsNotOpenedAndTheProgramsSignalsStayItsOwn)
 {
     // Opening a pipe for reading would wait for a writer for ever.
     ASSERT_EQ(::mkfifo("PIPE.WAV", 0644), 0);
-    player.Play("PIPE.WAV");
+    EXPECT_EQ(Play("PIPE.WAV"), 0);
     WriteBytes("GOOD.WAV", MakeWav(0.05));
-    player.Play("GOOD.WAV");
-    EXPECT_STREQ(SDL_GetHint(SDL_HINT_NO_SIGNAL_HANDLERS), "1");
+    EXPECT_GT(Play("GOOD.WAV"), 0);
     struct sigaction interrupt {};
     ASSERT_EQ(::sigaction(SIGINT, nullptr, &interrupt), 0);
     EXPECT_EQ(interrupt.sa_handler, SIG_DFL);
+}
+
+TEST_F(SdlVoicePlayerTest, AVoiceIsFoundFromTheCurrentDirectoryOfTheMomentItPlays)
+{
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    WriteBytes("sub/HERE.WAV", MakeWav(0.1));
+    ASSERT_EQ(::chdir("sub"), 0);
+    EXPECT_NEAR(Play("HERE.WAV"), 0.1, 0.05);
+    ASSERT_EQ(::chdir(".."), 0);
+}
+
+TEST_F(SdlVoicePlayerTest, AHelperThatIsGoneLeavesEveryVoiceSilentWithoutWaiting)
+{
+    WriteBytes("GOOD.WAV", MakeWav(0.5));
+    ASSERT_GT(player.HelperProcess(), 0);
+    ASSERT_EQ(::kill(player.HelperProcess(), SIGKILL), 0);
+    ASSERT_EQ(::waitpid(player.HelperProcess(), nullptr, 0), player.HelperProcess());
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Play("GOOD.WAV"), 0);
+    EXPECT_EQ(player.HelperProcess(), -1);
+}
+
+TEST(SdlVoicePlayerEnd, TheHelperEndsWithThePlayer)
+{
+    pid_t helper = -1;
+    {
+        SdlVoicePlayer player;
+        helper = player.HelperProcess();
+        ASSERT_GT(helper, 0);
+    }
+    EXPECT_NE(::kill(helper, 0), 0);  // gone and reaped
 }
 
 using WavStreamTest = TempDirTest;
@@ -129,25 +158,17 @@ TEST_F(WavStreamTest, OnlyWholeFramesOfPlainPcmFilesAreRead)
     }
 }
 
-// SDL's audio stays set up for the life of the process once a player has opened it, so
-// the player without a device is tried in a process of its own.
-using SilentPlayerTest = TempDirTest;
-
-TEST_F(SilentPlayerTest, WithoutAnAudioDeviceEveryVoiceIsSilent)
+TEST_F(TempDirTest, WithoutAnAudioDeviceEveryVoiceIsSilent)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     WriteBytes("GOOD.WAV", MakeWav(0.5));
-    const auto playTwice = [] {
-        qputenv("SDL_AUDIODRIVER", "no-such-driver");
-        SdlVoicePlayer silent;
-        bool played = false;
-        for (int i = 0; i < 2; ++i) {
-            silent.Play("GOOD.WAV");
-            played = played || silent.LastPlayedSeconds() != 0;
-        }
-        std::_Exit(played ? 1 : 0);
-    };
-    EXPECT_EXIT(playTwice(), testing::ExitedWithCode(0), "");
+    // The helper reads the driver's name when it starts.
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    SdlVoicePlayer silent;
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    for (int i = 0; i < 2; ++i) {
+        silent.Play("GOOD.WAV");
+        EXPECT_EQ(silent.LastPlayedSeconds(), 0);
+    }
 }
 
 }  // namespace

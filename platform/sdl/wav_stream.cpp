@@ -1,4 +1,4 @@
-#include "platform/qt/wav_stream.h"
+#include "platform/sdl/wav_stream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,38 @@
+// tomoka-voice: plays the WAV files the program asks for, one at a time, on a sound device it
+// opens once when it starts. It is a process of its own so that loading SDL, and the sound
+// and display libraries SDL brings along, never holds up or slows the program's windows.
+// The program starts it with one end of a stream socket as standard input and output and its
+// own process id as the argument; it ends when the program closes the socket or is gone.
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "platform/sdl/sdl_voice_output.h"
+#include "platform/sdl/voice_messages.h"
+
+int main(int argc, char** argv)
+{
+    // Never outlive the program, also when it is killed.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (argc < 2 || std::atol(argv[1]) != static_cast<long>(::getppid())) return 2;
+    // A Ctrl+C or a logout reaches the program, which still says its farewell through this
+    // process; this process ends with the program.
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGHUP, SIG_IGN);
+    std::signal(SIGTERM, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    SdlVoiceOutput output;
+    std::string file;
+    while (voice_messages::ReceivePlay(STDIN_FILENO, file)) {
+        bool told = false;
+        output.Play(file, [&told](double seconds) { told = voice_messages::SendStarted(STDOUT_FILENO, seconds); });
+        if (!told && !voice_messages::SendStarted(STDOUT_FILENO, 0)) break;
+        if (!voice_messages::SendEnded(STDOUT_FILENO)) break;
+    }
+    // Without SDL_Quit, which would wait for SDL's device watcher.
+    std::_Exit(0);
+}
