@@ -11,7 +11,7 @@
 #include <iterator>
 #include <regex>
 
-#include "platform/qt/qt_text_printer.h"
+#include "platform/qt_print/qt_text_printer.h"
 #include "printing/label_products.h"
 #include "printing/label_sheet.h"
 #include "tests/support/test_world.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "bench/tool_comparison.h"
-#include "platform/qt/qt_text_printer.h"
+#include "platform/qt_print/qt_text_printer.h"
 #include "printing/single_sheet.h"
 #include "tests/support/test_world.h"
 

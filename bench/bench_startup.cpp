@@ -69,9 +69,6 @@ void CompareProbes(benchmark::State& state, const char* mode)
     const bool fromMark = std::string(mode) == "exit";
     const std::string output = DemoDirectory() + "/probe.out";
     const auto run = [&](const char* probe) {
-        // The start probe ends the program at once, which leaves its folder lock behind; a
-        // program that ended the usual way leaves none, so none is there at the next start.
-        fs::remove(fs::path(DemoDirectory()) / ".tomoka.lock");
         const ChildRun child =
             RunChild({std::string(TOMOKA_BENCH_DIR "/") + probe, mode}, output, {0}, DemoDirectory());
         if (!child.ok) return -1.0;

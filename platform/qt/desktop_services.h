@@ -3,8 +3,8 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/lazy_text_printer.h"
 #include "platform/qt/qt_help_viewer.h"
-#include "platform/qt/qt_text_printer.h"
 #include "platform/qt/system_clock.h"
 #include "platform/qt/system_random.h"
 
@@ -16,7 +16,7 @@ struct DesktopServices {
     QtDialogs dialogs;
     QtClipboard clipboard;
     QtHelpViewer help;
-    QtTextPrinter printer;
+    LazyTextPrinter printer;
 
     Platform With(VoicePlayer& voice)
     {

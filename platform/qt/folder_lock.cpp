@@ -1,14 +1,47 @@
 #include "platform/qt/folder_lock.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 
-FolderLock::FolderLock(const QString& directory) : file_(QDir(directory).filePath(".tomoka.lock"))
+FolderLock::FolderLock(const QString& directory)
+    : path_(QDir(directory).filePath(".tomoka.lock").toStdString())
 {
-    // A lock is stale only when its process is gone, however long a copy has been running.
-    file_.setStaleLockTime(0);
+}
+
+FolderLock::~FolderLock()
+{
+    if (fd_ < 0) return;
+    // Removed while still held, so that a copy starting now finds either this file locked or
+    // no file at all (and then makes a new one).
+    ::unlink(path_.c_str());
+    ::close(fd_);
 }
 
 bool FolderLock::TryLock()
 {
-    return file_.tryLock(0);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        // Not through a link: the lock belongs in this folder.
+        const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        // The copy that held it before may have removed the file between our open and our
+        // lock; then the lock is on a file nobody else can find, and we try again.
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) == 0 && ::stat(path_.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
+            const std::string holder = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(fd, 0) == 0) (void)!::write(fd, holder.data(), holder.size());
+            fd_ = fd;
+            return true;
+        }
+        ::close(fd);
+    }
+    return false;
 }

@@ -1,19 +1,25 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
+#include <string>
 
 // Only one copy of the program works in a folder at a time: two copies would overwrite each
 // other's learned words and notes, and each would take the other's temporary files for
-// leftovers. The lock is a file in the folder that names the process holding it; a lock
-// whose process has ended (a crash, a power cut) is taken over.
+// leftovers. The lock is an advisory lock (flock) on the file .tomoka.lock in the folder,
+// which names the process holding it. The system lets go of it when the process ends in any
+// way (a crash, a kill), so a lock is never left behind; nothing needs to be written to
+// the disk for it, and a process id used again later cannot fool it.
 class FolderLock {
 public:
     explicit FolderLock(const QString& directory);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
 
     // True when this copy now holds the folder.
     bool TryLock();
 
 private:
-    QLockFile file_;
+    std::string path_;
+    int fd_ = -1;
 };

@@ -41,7 +41,7 @@ std::string HelperPath()
     std::error_code error;
     const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
     if (error) return {};
-    std::vector<fs::path> places = {folder / "tomoka-voice", folder / "../libexec/tomoka/tomoka-voice"};
+    std::vector<fs::path> places = {folder / "tomoka-voice", folder / TOMOKA_PRIVATE_FROM_BIN "/tomoka-voice"};
     const std::string built = TOMOKA_BUILD_DIR "/";
     if ((folder.string() + "/").starts_with(built)) places.emplace_back(TOMOKA_VOICE_HELPER_BUILT);
     for (const fs::path& place : places)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/qt_text_printer.h"
+#include "platform/qt_print/qt_text_printer.h"
 #include "tests/support/test_world.h"
 
 // A test world whose printing goes through the real printer into PDF files in the test's

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_text_printer.h"
+#include "platform/qt_print/qt_text_printer.h"
 
 #include <gtest/gtest.h>
 

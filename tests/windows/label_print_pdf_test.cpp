@@ -3,7 +3,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "platform/qt/qt_text_printer.h"
+#include "platform/qt_print/qt_text_printer.h"
 #include "tests/windows/address_window_fixture.h"
 #include "windows/address_list_selection_window.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_text_printer.h"
+#include "platform/qt_print/qt_text_printer.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/qt/page_painter.h"
+#include "platform/qt_print/page_painter.h"
 
 namespace {
 

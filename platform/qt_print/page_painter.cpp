@@ -1,4 +1,4 @@
-#include "platform/qt/page_painter.h"
+#include "platform/qt_print/page_painter.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
