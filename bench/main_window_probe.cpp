@@ -5,6 +5,8 @@
 // to the end of the process is the program's exit.
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPushButton>
 #include <chrono>
 #include <cstdio>
@@ -18,11 +20,12 @@ int main(int argc, char** argv)
 {
     const bool measureExit = argc > 1 && std::strcmp(argv[1], "exit") == 0;
     ProgramHooks hooks;
-    hooks.prepared = [measureExit](SdlVoicePlayer& voice, MainWindow& window) {
+    hooks.prepared = [measureExit](SdlVoicePlayer& voice, MainWindow&) {
         if (!measureExit) {
-            // The greeting is painted, as the reference paints its label, before the end.
-            voice.OnStarted([&window] {
-                window.repaint();
+            // Whatever is still to be painted is painted, as the reference paints its label,
+            // before the end (the program painted the window before the voice).
+            voice.OnStarted([] {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 ::_exit(0);
             });
             return;

@@ -1,9 +1,11 @@
 // The reference for the start-up and exit benchmarks: a Qt program that shows one window
-// with a Japanese label. "start": paints the label and ends once the window is shown. "exit": prints the
+// with a Japanese label. "start": ends once the label is painted (its first paint is done by
+// the pending events). "exit": prints the
 // time it asks to quit, then ends the usual way.
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
 #include <chrono>
@@ -18,7 +20,7 @@ int main(int argc, char** argv)
     window.show();
     QTimer::singleShot(0, &app, [&] {
         if (!measureExit) {
-            window.repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             ::_exit(0);
         }
         std::printf("%lld\n",

@@ -49,16 +49,18 @@ std::string HelperPath()
     return {};
 }
 
-// Starts the helper with one end of a socket pair as its standard input and output.
-pid_t StartHelper(int& socket)
+// Starts the helper with one end of a socket pair as its standard input and output, and the
+// environment the program had when the player was made.
+SdlVoicePlayer::Helper StartHelper(const std::vector<std::string>& environment)
 {
+    SdlVoicePlayer::Helper helper;
     const std::string path = HelperPath();
     if (path.empty()) {
         std::fprintf(stderr, "tomoka: tomoka-voice is missing; the voices stay silent.\n");
-        return -1;
+        return helper;
     }
     int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return -1;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return helper;
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, ends[1], STDIN_FILENO);
@@ -70,19 +72,22 @@ pid_t StartHelper(int& socket)
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    const std::string parent = std::to_string(::getpid());
-    char* const arguments[] = {const_cast<char*>(path.c_str()), const_cast<char*>(parent.c_str()), nullptr};
+    char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+    std::vector<char*> variables;
+    for (const std::string& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
+    variables.push_back(nullptr);
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, path.c_str(), &files, &attributes, arguments, environ);
+    const int failed = ::posix_spawn(&pid, path.c_str(), &files, &attributes, arguments, variables.data());
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     ::close(ends[1]);
     if (failed != 0) {
         ::close(ends[0]);
-        return -1;
+        return helper;
     }
-    socket = ends[0];
-    return pid;
+    helper.process = pid;
+    helper.socket = ends[0];
+    return helper;
 }
 
 // Waits for the helper's next reply, repainting meanwhile; false when it does not come in
@@ -105,7 +110,10 @@ bool WaitForReply(int socket, qint64 limitMs, voice_messages::Reply& reply)
 
 SdlVoicePlayer::SdlVoicePlayer()
 {
-    helper_ = StartHelper(socket_);
+    // Copied here: the program may change its environment while the helper starts.
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    starting_ = std::async(std::launch::async, StartHelper, std::move(environment));
 }
 
 SdlVoicePlayer::~SdlVoicePlayer()
@@ -113,16 +121,27 @@ SdlVoicePlayer::~SdlVoicePlayer()
     StopHelper();
 }
 
+SdlVoicePlayer::Helper& SdlVoicePlayer::Connected()
+{
+    if (starting_.valid()) helper_ = starting_.get();
+    return helper_;
+}
+
+pid_t SdlVoicePlayer::HelperProcess()
+{
+    return Connected().process;
+}
+
 void SdlVoicePlayer::StopHelper()
 {
-    if (helper_ < 0) return;
-    ::close(socket_);
-    socket_ = -1;
+    Helper& helper = Connected();
+    if (helper.process < 0) return;
+    ::close(helper.socket);
     // Between voices the helper only waits; it has nothing to finish.
-    ::kill(helper_, SIGKILL);
-    while (::waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
+    ::kill(helper.process, SIGKILL);
+    while (::waitpid(helper.process, nullptr, 0) < 0 && errno == EINTR) {
     }
-    helper_ = -1;
+    helper = Helper{};
 }
 
 void SdlVoicePlayer::Play(const std::string& file)
@@ -137,23 +156,24 @@ void SdlVoicePlayer::PlayToEnd(const std::string& file)
     const auto started = [&] {
         if (started_) started_();
     };
-    if (file.empty() || helper_ < 0) return started();
+    const Helper& helper = Connected();
+    if (file.empty() || helper.process < 0) return started();
     // The helper's working directory is the one the program had when it started it.
     std::error_code error;
     const fs::path path = fs::absolute(file, error);
     if (error) return started();
-    if (!voice_messages::SendPlay(socket_, path.string())) {
+    if (!voice_messages::SendPlay(helper.socket, path.string())) {
         StopHelper();
         return started();
     }
     LetWindowsRepaint();
     voice_messages::Reply reply;
-    if (!WaitForReply(socket_, kStartLimitMs, reply) || reply.kind != voice_messages::kStarted) {
+    if (!WaitForReply(helper.socket, kStartLimitMs, reply) || reply.kind != voice_messages::kStarted) {
         StopHelper();
         return started();
     }
     lastPlayedSeconds_ = reply.seconds;
     started();
     const auto limit = static_cast<qint64>(reply.seconds * 1000) + kGraceMs;
-    if (!WaitForReply(socket_, limit, reply) || reply.kind != voice_messages::kEnded) StopHelper();
+    if (!WaitForReply(helper.socket, limit, reply) || reply.kind != voice_messages::kEnded) StopHelper();
 }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <future>
 #include <string>
 
 #include "platform/voice_player.h"
@@ -11,7 +12,8 @@
 // windows meanwhile but holding back clicks and keys. SDL runs in a helper process
 // (tomoka-voice) that is started when the player is made and opens the sound device at
 // once, so the windows are neither held up nor slowed by the sound system; without a device
-// or without the helper every voice is silence. Voices are read piece by piece while they
+// or without the helper every voice is silence. The helper is started on a thread of its own, so
+// the program does not wait while the system sets the new process up. Voices are read piece by piece while they
 // play, so a long file never needs more than a small buffer.
 class SdlVoicePlayer : public VoicePlayer {
 public:
@@ -30,13 +32,20 @@ public:
     void OnEnded(std::function<void()> ended) { ended_ = std::move(ended); }
 
     // The helper's process id, or -1 when there is none (for tests).
-    pid_t HelperProcess() const { return helper_; }
+    pid_t HelperProcess();
+
+    struct Helper {
+        pid_t process = -1;
+        int socket = -1;  // the program's end of the pair
+    };
 
 private:
+    // The helper, once its start has ended.
+    Helper& Connected();
     void PlayToEnd(const std::string& file);
     void StopHelper();
-    pid_t helper_ = -1;
-    int socket_ = -1;
+    std::future<Helper> starting_;
+    Helper helper_;
     std::function<void()> started_;
     std::function<void()> ended_;
     double lastPlayedSeconds_ = 0;

@@ -150,7 +150,8 @@ SdlVoiceOutput::~SdlVoiceOutput()
     if (device_ != 0) SDL_CloseAudioDevice(device_);
 }
 
-double SdlVoiceOutput::Play(const std::string& file, const std::function<void(double seconds)>& started)
+double SdlVoiceOutput::Play(const std::string& file, const std::function<void(double seconds)>& started,
+                            const std::function<bool()>& goOn)
 {
     if (device_ == 0 || file.empty()) return 0;
     VoiceSource voice;
@@ -172,6 +173,10 @@ double SdlVoiceOutput::Play(const std::string& file, const std::function<void(do
             piece = &voice.Next();
         }
         if (failed || (piece->empty() && SDL_GetQueuedAudioSize(device_) == 0)) break;
+        if (!goOn()) {
+            failed = true;
+            break;
+        }
         SDL_Delay(5);
     }
     // The last block has left the queue but is still in the device's buffer.

@@ -14,8 +14,10 @@ public:
 
     // Plays file to its end and returns the seconds of sound handed to the device; 0 when
     // there is no device or the file is missing or unplayable. started(seconds) is called
-    // the moment the sound starts; it is not called when nothing plays.
-    double Play(const std::string& file, const std::function<void(double seconds)>& started);
+    // the moment the sound starts; it is not called when nothing plays. The sound stops early
+    // when goOn() says false.
+    double Play(const std::string& file, const std::function<void(double seconds)>& started,
+                const std::function<bool()>& goOn);
 
 private:
     unsigned device_ = 0;

@@ -1,23 +1,32 @@
 // tomoka-voice: plays the WAV files the program asks for, one at a time, on a sound device it
 // opens once when it starts. It is a process of its own so that loading SDL, and the sound
 // and display libraries SDL brings along, never holds up or slows the program's windows.
-// The program starts it with one end of a stream socket as standard input and output and its
-// own process id as the argument; it ends when the program closes the socket or is gone.
-#include <sys/prctl.h>
+// The program starts it with one end of a stream socket as standard input and output; it ends
+// when the program closes the socket or is gone (which closes the socket too), also in the
+// middle of a voice.
+#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <string>
 
 #include "platform/sdl/sdl_voice_output.h"
 #include "platform/sdl/voice_messages.h"
 
-int main(int argc, char** argv)
+namespace {
+
+// True while the program is there: it sends nothing while a voice plays, so anything to read
+// then is the end of the socket.
+bool ProgramIsThere()
 {
-    // Never outlive the program, also when it is killed.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (argc < 2 || std::atol(argv[1]) != static_cast<long>(::getppid())) return 2;
+    pollfd socket{STDIN_FILENO, POLLIN | POLLRDHUP, 0};
+    return ::poll(&socket, 1, 0) == 0;
+}
+
+}  // namespace
+
+int main()
+{
     // A Ctrl+C or a logout reaches the program, which still says its farewell through this
     // process; this process ends with the program.
     std::signal(SIGINT, SIG_IGN);
@@ -29,7 +38,9 @@ int main(int argc, char** argv)
     std::string file;
     while (voice_messages::ReceivePlay(STDIN_FILENO, file)) {
         bool told = false;
-        output.Play(file, [&told](double seconds) { told = voice_messages::SendStarted(STDOUT_FILENO, seconds); });
+        output.Play(
+            file, [&told](double seconds) { told = voice_messages::SendStarted(STDOUT_FILENO, seconds); },
+            ProgramIsThere);
         if (!told && !voice_messages::SendStarted(STDOUT_FILENO, 0)) break;
         if (!voice_messages::SendEnded(STDOUT_FILENO)) break;
     }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,11 +10,14 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "platform/sdl/voice_messages.h"
 #include "platform/sdl/wav_stream.h"
 #include "tests/support/test_world.h"
 
@@ -156,6 +160,34 @@ TEST_F(WavStreamTest, OnlyWholeFramesOfPlainPcmFilesAreRead)
         WavStream refused;
         EXPECT_FALSE(refused.Open(name)) << name;
     }
+}
+
+// The helper, started as the program starts it, stops a voice and ends as soon as the
+// program's end of the socket is gone (a program that was killed).
+TEST_F(TempDirTest, TheHelperStopsWhenTheProgramIsGone)
+{
+    WriteBytes("LONG.WAV", MakeWav(20.0));
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const pid_t helper = ::fork();
+    if (helper == 0) {
+        ::dup2(ends[1], STDIN_FILENO);
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::execl(TOMOKA_VOICE_HELPER, TOMOKA_VOICE_HELPER, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    ASSERT_TRUE(voice_messages::SendPlay(ends[0], (std::filesystem::current_path() / "LONG.WAV").string()));
+    voice_messages::Reply reply;
+    ASSERT_TRUE(voice_messages::ReceiveReply(ends[0], reply));
+    EXPECT_EQ(reply.kind, voice_messages::kStarted);
+    EXPECT_NEAR(reply.seconds, 20.0, 0.1);
+    const auto closed = std::chrono::steady_clock::now();
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(helper, &status, 0), helper);
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(2));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(TempDirTest, WithoutAnAudioDeviceEveryVoiceIsSilent)
