@@ -43,9 +43,12 @@ MainWindow::MainWindow(AppState& state, Platform& platform, QWidget* parent)
 {
     setObjectName("TOMOKA");
     setWindowTitle("電脳秘書・Tomoka chan   V0.98");
-    // The window's texts are Japanese and ASCII, which need no shaping, and hinting each of
-    // their glyphs was the largest part of the time the window took to appear.
+    // The window's texts are in IPAGothic, which holds both their Japanese and their ASCII
+    // (the desktop's font would need a second font found for every Japanese character), and
+    // they are drawn without shaping, which Japanese and ASCII do not need, and without
+    // hinting: finding and hinting each glyph was the largest part of the window's start.
     QFont text = font();
+    text.setFamilies({QStringLiteral("IPAGothic")});
     text.setStyleStrategy(QFont::PreferNoShaping);
     text.setHintingPreference(QFont::PreferNoHinting);
     setFont(text);

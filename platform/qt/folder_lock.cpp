@@ -36,8 +36,12 @@ bool FolderLock::TryLock()
         struct stat opened {}, named {};
         if (::fstat(fd, &opened) == 0 && ::stat(path_.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
             opened.st_ino == named.st_ino) {
+            // Over what a copy that was killed left; cut only when that was longer (a cut is
+            // slow on some file systems, and a normal end removes the file).
             const std::string holder = std::to_string(::getpid()) + "\n";
-            if (::ftruncate(fd, 0) == 0) (void)!::write(fd, holder.data(), holder.size());
+            if (::pwrite(fd, holder.data(), holder.size(), 0) == static_cast<ssize_t>(holder.size()) &&
+                opened.st_size > static_cast<off_t>(holder.size()))
+                (void)::ftruncate(fd, static_cast<off_t>(holder.size()));
             fd_ = fd;
             return true;
         }
