@@ -155,14 +155,35 @@ int AddressFile::ReadRecordsInto(std::int64_t first, int maxRecords, char* out) 
     return static_cast<int>(done / kRecordSize);
 }
 
-bool AddressFile::WriteRecords(std::int64_t first, std::string_view records)
+bool AddressFile::WriteRecords(std::int64_t first, std::string_view records, bool sync)
 {
     if (fd_ < 0 || first < 1 || first > static_cast<std::int64_t>(RecordCount()) + 1) return false;
     size_t written = 0;
-    return WriteAt((first - 1) * kSize, records, written) && SyncFile(fd_) == 0;
+    const long long offset = (first - 1) * kSize;
+    if (!WriteAt(offset, records, written)) return false;
+    if (sync) return SyncFile(fd_) == 0;
+    NoteUnsynced(offset, offset + static_cast<long long>(written));
+    return true;
 }
 
-std::int64_t AddressFile::AppendRecords(std::string_view records)
+void AddressFile::NoteUnsynced(long long from, long long to)
+{
+    if (unsyncedFrom_ < 0 || from < unsyncedFrom_) unsyncedFrom_ = from;
+    StartWriteBack(fd_, unsyncedFrom_, to);
+}
+
+bool AddressFile::Sync()
+{
+    unsyncedFrom_ = -1;
+    return fd_ >= 0 && SyncFile(fd_) == 0;
+}
+
+bool AddressFile::CutToRecords(std::int64_t count)
+{
+    return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(count * kSize)) == 0 && SyncFile(fd_) == 0;
+}
+
+std::int64_t AddressFile::AppendRecords(std::string_view records, bool sync)
 {
     if (fd_ < 0) return 0;
     const long long end = static_cast<long long>(RecordCount()) * kSize;
@@ -173,7 +194,8 @@ std::int64_t AddressFile::AppendRecords(std::string_view records)
         (void)::ftruncate(fd_, static_cast<off_t>(end + static_cast<long long>(written)));
     }
     // Records count as appended only once they are on the disk; otherwise they are taken back.
-    if (written > 0 && SyncFile(fd_) != 0) {
+    if (!sync) NoteUnsynced(end, end + static_cast<long long>(written));
+    if (sync && written > 0 && SyncFile(fd_) != 0) {
         (void)::ftruncate(fd_, static_cast<off_t>(end));
         return 0;
     }

@@ -44,10 +44,16 @@ public:
     int ReadRecords(std::int64_t first, int maxRecords, std::string& out) const;
     // The same into a buffer of at least maxRecords records.
     int ReadRecordsInto(std::int64_t first, int maxRecords, char* out) const;
-    // Rewrites whole records in place from record first on.
-    bool WriteRecords(std::int64_t first, std::string_view records);
-    // Appends whole records after the last full one; returns how many were written whole.
-    std::int64_t AppendRecords(std::string_view records);
+    // Rewrites whole records in place from record first on; synced unless a batch job that
+    // calls Sync() at its end says otherwise.
+    bool WriteRecords(std::int64_t first, std::string_view records, bool sync = true);
+    // Appends whole records after the last full one; returns how many were written whole
+    // (and, with sync, are on the disk).
+    std::int64_t AppendRecords(std::string_view records, bool sync = true);
+    // Puts what was written on the disk.
+    bool Sync();
+    // Cuts the file back to its first count records (a batch append taken back).
+    bool CutToRecords(std::int64_t count);
 
     // True when path names this very file (so it must not be read or written as a CSV).
     bool IsSameFile(const std::string& path) const;
@@ -55,6 +61,9 @@ public:
     FileResult ReopenIfRemoved();
 
 private:
+    // Lets the disk begin writing what a batch job wrote and has not synced yet.
+    void NoteUnsynced(long long from, long long to);
+    long long unsyncedFrom_ = -1;  // start of what is written and not yet handed to the disk
     bool WriteAt(long long offset, std::string_view bytes, size_t& written);
 
     int fd_ = -1;

@@ -18,7 +18,8 @@ BatchResult CarryOverCardMarks(AddressFile& file, const ProgressFunction& progre
             ++changed;
             result.lastLive = static_cast<std::int32_t>(blocks.First() + i);
         }
-        if (changed > 0 && !file.WriteRecords(blocks.First(), blocks.Bytes())) {
+        // Synced once at the end, not block by block.
+        if (changed > 0 && !file.WriteRecords(blocks.First(), blocks.Bytes(), false)) {
             result.writeFailed = true;
             break;
         }
@@ -30,5 +31,6 @@ BatchResult CarryOverCardMarks(AddressFile& file, const ProgressFunction& progre
         }
     }
     result.readFailed = blocks.Failed();
+    if (result.records > 0 && !file.Sync()) result.writeFailed = true;
     return result;
 }

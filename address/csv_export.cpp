@@ -17,13 +17,14 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
 {
     BatchResult result;
     // The user picks the CSV file in the conversion window's own file browser, so it may lie
-    // in any folder.
-    if (!AppendBytes(csvPath, {}, WritePlace::Anywhere)) {
+    // in any folder. The whole export is one append, synced once at its end.
+    AppendSession csv(csvPath, WritePlace::Anywhere);
+    if (!csv.Opened().ok) {
         result.opened = false;
         return result;
     }
     const bool utf8 = encoding != CsvEncoding::Cp932;
-    if (encoding == CsvEncoding::Utf8WithBom && FileSize(csvPath) == 0 && !AppendBytes(csvPath, kUtf8Bom)) {
+    if (encoding == CsvEncoding::Utf8WithBom && csv.LengthBefore() == 0 && !csv.Write(kUtf8Bom)) {
         result.writeFailed = true;
         return result;
     }
@@ -33,7 +34,7 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
     std::string out;
     std::int64_t pending = 0;  // lines in out
     const auto flush = [&] {
-        if (!out.empty() && !AppendBytes(csvPath, out, WritePlace::Anywhere)) return false;
+        if (!out.empty() && !csv.Write(out)) return false;
         result.records += pending;
         pending = 0;
         out.clear();
@@ -64,5 +65,10 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
     }
     result.readFailed = blocks.Failed();
     result.writeFailed = !flush();
+    // A sync that fails takes the whole export back.
+    if (!csv.Finish().ok) {
+        result.writeFailed = true;
+        result.records = 0;
+    }
     return result;
 }

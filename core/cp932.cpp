@@ -17,31 +17,35 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-struct Tables {
-    std::array<char32_t, 256> single{};                            // single byte -> code point (0 = invalid)
-    std::vector<char32_t> dbcs = std::vector<char32_t>(65536, 0);  // lead<<8|trail -> code point
+// Code point of a lead and trail byte pair, straight from the generated table; 0 where the
+// pair is no character.
+char32_t PairCodePoint(unsigned lead, unsigned trail)
+{
+    const unsigned row = lead - kFirstLead;
+    const unsigned column = trail - kFirstTrail;
+    return row < kCp932Leads && column < kCp932Trails ? kCp932Double[row][column] : 0;
+}
+
+// The way back, built the first time a text is encoded: reading needs only the generated
+// tables, so a start that only reads never builds it.
+struct EncodeTables {
     std::vector<unsigned short> encode = std::vector<unsigned short>(65536, 0);  // BMP -> CP932 code
     std::vector<unsigned char> encodable = std::vector<unsigned char>(65536, 0);
 };
 
-std::unique_ptr<Tables> BuildTables()
+std::unique_ptr<EncodeTables> BuildEncodeTables()
 {
-    auto t = std::make_unique<Tables>();
+    auto t = std::make_unique<EncodeTables>();
     const auto registerFirst = [&](char32_t cp, unsigned code) {
         if (cp == 0 || t->encodable[cp]) return;
         t->encode[cp] = static_cast<unsigned short>(code);
         t->encodable[cp] = 1;
     };
-    for (int b = 0; b < 256; ++b) {
-        t->single[b] = kCp932Single[b];
-        registerFirst(kCp932Single[b], static_cast<unsigned>(b));
-    }
+    for (int b = 0; b < 256; ++b) registerFirst(kCp932Single[b], static_cast<unsigned>(b));
     for (int lead = kFirstLead; lead <= kLastLead; ++lead)
-        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
-            const char32_t cp = kCp932Double[lead - kFirstLead][trail - kFirstTrail];
-            t->dbcs[lead << 8 | trail] = cp;
-            registerFirst(cp, static_cast<unsigned>(lead << 8 | trail));
-        }
+        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail)
+            registerFirst(kCp932Double[lead - kFirstLead][trail - kFirstTrail],
+                          static_cast<unsigned>(lead << 8 | trail));
     for (int i = 0; i < kCp932EncodingExceptionCount; ++i) {
         const Cp932Encoding& e = kCp932EncodingExceptions[i];
         const bool writable = e.code <= 0xFFFF;
@@ -53,11 +57,11 @@ std::unique_ptr<Tables> BuildTables()
     return t;
 }
 
-const Tables& GetTables()
+const EncodeTables& GetEncodeTables()
 {
     static std::once_flag once;
-    static std::unique_ptr<Tables> tables;
-    std::call_once(once, [] { tables = BuildTables(); });
+    static std::unique_ptr<EncodeTables> tables;
+    std::call_once(once, [] { tables = BuildEncodeTables(); });
     return *tables;
 }
 
@@ -82,7 +86,7 @@ char* PutUtf8(char* out, char32_t cp)
 }
 
 // Decodes into out, which has room for three bytes per input byte; returns the end.
-char* DecodeInto(const Tables& t, std::string_view bytes, char* out)
+char* DecodeInto(std::string_view bytes, char* out)
 {
     const size_t n = bytes.size();
     for (size_t i = 0; i < n; ++i) {
@@ -95,11 +99,11 @@ char* DecodeInto(const Tables& t, std::string_view bytes, char* out)
         if (IsCp932Lead(b)) {
             if (i + 1 < n) {
                 const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-                cp = t.dbcs[b << 8 | trail];
+                cp = PairCodePoint(b, trail);
                 if (cp != 0) ++i;
             }
         } else {
-            cp = t.single[b];
+            cp = kCp932Single[b];
         }
         out = PutUtf8(out, cp == 0 ? kReplacement : cp);
     }
@@ -111,18 +115,18 @@ struct Cp932Char {
     char32_t codePoint;
     size_t length;
 };
-Cp932Char CharAt(const Tables& t, std::string_view bytes, size_t i)
+Cp932Char CharAt(std::string_view bytes, size_t i)
 {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) return {b, 1};
     if (IsCp932Lead(b)) {
         if (i + 1 < bytes.size()) {
-            const char32_t cp = t.dbcs[b << 8 | static_cast<unsigned char>(bytes[i + 1])];
+            const char32_t cp = PairCodePoint(b, static_cast<unsigned char>(bytes[i + 1]));
             if (cp != 0) return {cp, 2};
         }
         return {kReplacement, 1};
     }
-    return {t.single[b] == 0 ? kReplacement : t.single[b], 1};
+    return {kCp932Single[b] == 0 ? kReplacement : char32_t{kCp932Single[b]}, 1};
 }
 
 }  // namespace
@@ -169,13 +173,12 @@ int CompareCp932AsText(std::string_view a, std::string_view b)
     }
     // The character that holds the differing byte is one of those read on from start.
     // Bytes before differ are the same in both texts, so both are read alike up to there.
-    static const Tables& t = GetTables();
-    while (start + 1 < differ) start += CharAt(t, a, start).length;
+    while (start + 1 < differ) start += CharAt(a, start).length;
     size_t i = start;
     size_t j = start;
     while (i < a.size() && j < b.size()) {
-        const Cp932Char x = CharAt(t, a, i);
-        const Cp932Char y = CharAt(t, b, j);
+        const Cp932Char x = CharAt(a, i);
+        const Cp932Char y = CharAt(b, j);
         if (x.codePoint != y.codePoint) return x.codePoint < y.codePoint ? -1 : 1;
         i += x.length;
         j += y.length;
@@ -186,19 +189,18 @@ int CompareCp932AsText(std::string_view a, std::string_view b)
 
 std::string DecodeCp932(std::string_view bytes)
 {
-    const Tables& t = GetTables();
     // Every byte gives at most three bytes of UTF-8. Short texts (most lines) are decoded on
     // the stack and copied once into a string of the right size.
     char local[1024];
-    if (bytes.size() <= sizeof local / 3) return std::string(local, DecodeInto(t, bytes, local));
+    if (bytes.size() <= sizeof local / 3) return std::string(local, DecodeInto(bytes, local));
     std::string out(bytes.size() * 3, '\0');
-    out.resize(static_cast<size_t>(DecodeInto(t, bytes, out.data()) - out.data()));
+    out.resize(static_cast<size_t>(DecodeInto(bytes, out.data()) - out.data()));
     return out;
 }
 
 void AppendCp932(std::string_view utf8, std::string& out)
 {
-    const Tables& t = GetTables();
+    const EncodeTables& t = GetEncodeTables();
     // Every character read takes at least one byte and gives at most two.
     const size_t start = out.size();
     out.resize(start + 2 * utf8.size());
@@ -232,7 +234,7 @@ std::string EncodeCp932(std::string_view utf8)
 
 bool CanEncodeCp932(std::string_view utf8)
 {
-    const Tables& t = GetTables();
+    const EncodeTables& t = GetEncodeTables();
     size_t i = 0;
     while (i < utf8.size()) {
         const char32_t cp = NextCodePoint(utf8, i);
@@ -245,7 +247,7 @@ int Cp932Width(char32_t codePoint)
 {
     if (codePoint < 0x80) return 1;
     if (codePoint >= 0xFF61 && codePoint <= 0xFF9F) return 1;
-    const Tables& t = GetTables();
+    const EncodeTables& t = GetEncodeTables();
     if (codePoint <= 0xFFFF && t.encodable[codePoint]) return t.encode[codePoint] > 0xFF ? 2 : 1;
     return 1;
 }

@@ -351,26 +351,70 @@ std::string NoteAppend(const std::string& path, off_t before)
 
 FileResult AppendBytes(const std::string& path, std::string_view bytes, WritePlace place)
 {
+    AppendSession append(path, place);
+    if (!append.Opened().ok) return append.Opened();
+    const bool written = append.Write(bytes);
+    const FileResult synced = append.Finish();
+    return written ? synced : append.WriteError();
+}
+
+AppendSession::AppendSession(const std::string& path, WritePlace place) : path_(path)
+{
     const WriteTarget target = ResolveWriteTarget(path, place);
-    if (target.path.empty()) return FileResult{false, target.error};
-    const bool created = !FileExists(target.path);
-    const int fd = ::open(target.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return Failure(path, errno);
-    const off_t before = ::lseek(fd, 0, SEEK_END);
-    const std::string note =
-        before >= 0 && (before % kPageSize) + static_cast<off_t>(bytes.size()) > kPageSize
-            ? NoteAppend(target.path, before)
-            : std::string();
-    // The record is synced: a reported append survives a power cut.
-    const bool ok = WriteAll(fd, bytes) && SyncFile(fd) == 0;
-    const int error = errno;
-    if (!note.empty()) ::unlink(note.c_str());
-    // A half-written append is taken back, so the file holds whole records only.
-    if (!ok && before >= 0) (void)::ftruncate(fd, before);
-    if (::close(fd) != 0 && ok) return Failure(path, errno);
-    if (!ok) return Failure(path, error);
-    if (created) SyncDirectory(DirectoryOf(target.path));
-    return {};
+    if (target.path.empty()) {
+        opened_ = FileResult{false, target.error};
+        return;
+    }
+    target_ = target.path;
+    created_ = !FileExists(target_);
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        opened_ = Failure(path, errno);
+        return;
+    }
+    before_ = length_ = started_ = ::lseek(fd_, 0, SEEK_END);
+    if (before_ < 0) {
+        opened_ = Failure(path, errno);
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+AppendSession::~AppendSession()
+{
+    (void)Finish();
+}
+
+bool AppendSession::Write(std::string_view bytes)
+{
+    if (fd_ < 0 || !writeError_.ok) return false;
+    if (note_.empty() && (length_ % kPageSize) + static_cast<off_t>(bytes.size()) > kPageSize)
+        note_ = NoteAppend(target_, static_cast<off_t>(before_));
+    if (WriteAll(fd_, bytes)) {
+        length_ += static_cast<long long>(bytes.size());
+        StartWriteBack(fd_, started_, length_);
+        return true;
+    }
+    // A half-written piece is taken back, so the file holds whole records only.
+    writeError_ = Failure(path_, errno);
+    (void)::ftruncate(fd_, static_cast<off_t>(length_));
+    return false;
+}
+
+FileResult AppendSession::Finish()
+{
+    if (fd_ < 0) return opened_;
+    FileResult result;
+    // What was appended is synced: a reported append survives a power cut.
+    if (length_ > before_ && SyncFile(fd_) != 0) {
+        result = Failure(path_, errno);
+        (void)::ftruncate(fd_, static_cast<off_t>(before_));
+    }
+    if (!note_.empty()) ::unlink(note_.c_str());
+    if (::close(fd_) != 0 && result.ok) result = Failure(path_, errno);
+    fd_ = -1;
+    if (created_) SyncDirectory(DirectoryOf(target_));
+    return result;
 }
 
 FileResult AppendLines(const std::string& path, const std::vector<std::string>& lines)

@@ -114,6 +114,44 @@ FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::stri
 // another, the file must lie inside the working directory.
 FileResult AppendBytes(const std::string& path, std::string_view bytes,
                        WritePlace place = WritePlace::WorkingDirectory);
+
+// One append made of many writes (the output of a batch job): the file (created when
+// missing) is opened once and synced once, at Finish(), instead of at every write. A write
+// that fails is taken back, so the file holds what was written before it; a sync that fails
+// takes back the whole append. An append cut short by a kill is taken back to the file's old
+// length at the next start. The same place rule as AppendBytes.
+class AppendSession {
+public:
+    explicit AppendSession(const std::string& path, WritePlace place = WritePlace::WorkingDirectory);
+    // Finishes the append when Finish() was not called.
+    ~AppendSession();
+    AppendSession(const AppendSession&) = delete;
+    AppendSession& operator=(const AppendSession&) = delete;
+
+    // Whether the file is open; the error otherwise.
+    const FileResult& Opened() const { return opened_; }
+    // The file's length before the append.
+    long long LengthBefore() const { return before_; }
+    // False when the file is not open, or this or an earlier write failed.
+    bool Write(std::string_view bytes);
+    // Why a write failed.
+    const FileResult& WriteError() const { return writeError_; }
+    // Syncs what was written and closes the file; not ok when the sync or the close failed
+    // (then the file is back at its old length).
+    FileResult Finish();
+
+private:
+    std::string path_;    // as the caller named it, for messages
+    std::string target_;  // where the bytes go
+    FileResult opened_;
+    FileResult writeError_;
+    int fd_ = -1;
+    long long before_ = 0;
+    long long length_ = 0;   // the length so far
+    long long started_ = 0;  // the disk has been asked to write up to here
+    bool created_ = false;
+    std::string note_;      // the note of the append in progress, once it crossed a page
+};
 FileResult AppendLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Deletes the temporary files that a save killed halfway (a crash, a power cut) left behind

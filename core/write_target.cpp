@@ -75,6 +75,15 @@ WriteTarget ResolveWriteTarget(const std::string& path, WritePlace place)
     return target;
 }
 
+void StartWriteBack(int fd, long long& started, long long length)
+{
+    constexpr long long kStep = 8 << 20;
+    if (length - started < kStep) return;
+    (void)::sync_file_range(fd, static_cast<off_t>(started), static_cast<off_t>(length - started),
+                            SYNC_FILE_RANGE_WRITE);
+    started = length;
+}
+
 int SyncFile(int fd)
 {
     if (syncWatcher) syncWatcher(fd);

@@ -56,9 +56,10 @@ TEST(EncodeRecord, CutsAndPadsEachSlot)
         const AddressRecord record = EncodeRecord(fields);
         EXPECT_EQ(Slot(record, c.offset, c.width), c.expectedSlot) << c.value;
         EXPECT_EQ(Slot(record, 462, 50), c.expectedTail) << c.value;
-        if (c.field == AddressField::PostalCode || c.field == AddressField::Furigana)
+        if (c.field == AddressField::PostalCode || c.field == AddressField::Furigana) {
             EXPECT_EQ(DecodeRecord(record)[c.field],
                       c.value.substr(0, c.value == "123-4567890" ? 8 : std::string::npos));
+        }
     }
 }
 
