@@ -86,7 +86,12 @@ void StartWriteBack(int fd, long long& started, long long length)
 
 int SyncFile(int fd)
 {
-    if (syncWatcher) syncWatcher(fd);
+    if (syncWatcher) {
+        if (const int error = syncWatcher(fd)) {
+            errno = error;
+            return -1;
+        }
+    }
     int result;
     do {
         result = ::fsync(fd);

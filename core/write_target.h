@@ -24,14 +24,16 @@ WriteTarget ResolveWriteTarget(const std::string& path, WritePlace place);
 // The directory part of a path ("." when it has none).
 std::string DirectoryOf(const std::string& path);
 
-// fsync, retried on EINTR. Tests can watch every sync the writers make.
+// fsync, retried on EINTR. Tests can watch every sync the writers make, and make one fail:
+// a watcher that returns an error number makes the sync fail with it.
 int SyncFile(int fd);
+using SyncWatcher = int (*)(int fd);
+void WatchSyncsForTests(SyncWatcher watcher);
 
 // Asks the disk to begin writing what a long job wrote from started up to length, without
 // waiting, once that is at least a few megabytes: the sync at the job's end then has little
 // left to wait for. Moves started on.
 void StartWriteBack(int fd, long long& started, long long length);
-using SyncWatcher = void (*)(int fd);
-void WatchSyncsForTests(SyncWatcher watcher);
+
 // Syncs a directory, so that a rename or a new name in it survives a power cut.
 void SyncDirectory(const std::string& directory);

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <climits>
 #include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "core/write_target.h"
 
 #include "address/address_conversion.h"
 #include "tests/address/address_fixture.h"
@@ -86,4 +92,77 @@ TEST_F(WriteFailureTest, ExportThatFailsLeavesWholeLinesOnly)
     ASSERT_EQ(world.dialogs.messages.size(), 2u);
     EXPECT_EQ(world.dialogs.messages[1].text,
               "CSVﾌｧｲﾙに書き込めません。" + std::to_string(lines) + "件出力しました。");
+}
+
+namespace {
+
+// The syncs of the address file and of the CSV file during a test; a test may make the
+// address file's syncs fail.
+int addressSyncs = 0;
+int csvSyncs = 0;
+bool failAddressSyncs = false;
+
+int WatchSync(int fd)
+{
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    const std::string name = n > 0 ? std::filesystem::path(std::string(target, static_cast<size_t>(n))).filename().string() : "";
+    if (name == "JYUSHO.DAT") {
+        ++addressSyncs;
+        return failAddressSyncs ? EIO : 0;
+    }
+    if (name == "OUT.CSV") ++csvSyncs;
+    return 0;
+}
+
+class BatchSyncTest : public WriteFailureTest {
+protected:
+    void SetUp() override
+    {
+        WriteFailureTest::SetUp();
+        addressSyncs = csvSyncs = 0;
+        failAddressSyncs = false;
+        WatchSyncsForTests(&WatchSync);
+    }
+    void TearDown() override
+    {
+        WatchSyncsForTests(nullptr);
+        WriteFailureTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// A batch job puts its records on the disk once, at its end, however many blocks it writes.
+TEST_F(BatchSyncTest, ImportAndExportSyncOnceAtTheirEnd)
+{
+    std::string csv;
+    for (int i = 1; i <= 3000; ++i) csv += ",," + std::to_string(i) + "\r\n";
+    WriteBytes("IN.CSV", csv);
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok, DialogAnswer::Ok, DialogAnswer::Ok};
+    ImportCsvFile(book, "IN.CSV");
+    EXPECT_EQ(file.RecordCount(), 3000);
+    EXPECT_EQ(addressSyncs, 1);
+    std::string target = "OUT.CSV";
+    ExportCsvFile(book, target);
+    EXPECT_EQ(ReadCp932Lines("OUT.CSV").size(), 3000u);
+    EXPECT_EQ(csvSyncs, 1);
+}
+
+TEST_F(BatchSyncTest, AnImportWhoseSyncFailsIsTakenBackWhole)
+{
+    WriteBytes("JYUSHO.DAT", RecordBytes(NamedFields("before")));
+    std::string csv;
+    for (int i = 1; i <= 1000; ++i) csv += ",," + std::to_string(i) + "\r\n";
+    WriteBytes("IN.CSV", csv);
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    failAddressSyncs = true;
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
+    ImportCsvFile(book, "IN.CSV");
+    failAddressSyncs = false;
+    EXPECT_EQ(file.Length(), 512);
+    EXPECT_EQ(NameOf(file, 1), "before");
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    EXPECT_EQ(world.dialogs.messages[1].text, "住所ﾌｧｲﾙに書き込めません。0件追加しました(0行目まで)。");
 }

@@ -104,7 +104,7 @@ namespace {
 // Each sync as what the synced descriptor named at that moment.
 std::vector<std::string> syncs;
 
-void RecordSync(int fd)
+int RecordSync(int fd)
 {
     char target[PATH_MAX];
     const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
@@ -122,6 +122,7 @@ void RecordSync(int fd)
         name = "directory with " + bytes;
     }
     syncs.push_back(name);
+    return 0;
 }
 
 }  // namespace
