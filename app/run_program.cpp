@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/folder_lock.h"
+#include "platform/qt/font_configuration.h"
 #include "platform/qt/guarded_application.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/sdl_voice_player.h"
@@ -34,6 +35,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     if (const std::optional<int> code = AnswerTextOptions(argc, argv)) return *code;
     // The voice helper starts first: it opens the sound device while the windows are made.
     SdlVoicePlayer voice;
+    FontConfigurationPreload fonts;
     GuardedApplication app(argc, argv);
     QString seededNote;
     if (const std::optional<int> code = EnterWorkingFolder(app, seededNote)) return *code;
@@ -53,6 +55,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 
     AppState state;
     Platform platform = services.With(voice);
+    fonts.Wait();
     MainWindow window(state, platform);
     quitSignals.SetHandler([&window] { window.EndFromOutside(); });
     // Logging out saves like "おしまい", asking nothing.

@@ -1,0 +1,18 @@
+#include "platform/qt/font_configuration.h"
+
+#include <fontconfig/fontconfig.h>
+
+FontConfigurationPreload::FontConfigurationPreload()
+    : loading_(std::async(std::launch::async, [] { (void)FcInit(); }))
+{
+}
+
+FontConfigurationPreload::~FontConfigurationPreload()
+{
+    Wait();
+}
+
+void FontConfigurationPreload::Wait()
+{
+    if (loading_.valid()) loading_.get();
+}
