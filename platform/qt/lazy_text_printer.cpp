@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/private_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,23 +26,10 @@ public:
     void Preview(const std::string&, const std::function<void(TextPrinter&)>&) override {}
 };
 
-// tomoka-printer.so beside the program or where an installation puts it; a program run from
-// the build folder (a test, a benchmark) uses the one built there.
-std::vector<fs::path> ModulePlaces()
-{
-    std::error_code error;
-    const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
-    if (error) return {};
-    std::vector<fs::path> places = {folder / "tomoka-printer.so",
-                                    folder / TOMOKA_PRIVATE_FROM_BIN "/tomoka-printer.so"};
-    if ((folder.string() + "/").starts_with(TOMOKA_BUILD_DIR "/")) places.emplace_back(TOMOKA_PRINTER_BUILT);
-    return places;
-}
-
 std::unique_ptr<TextPrinter> LoadPrinter()
 {
     using Make = TextPrinter* (*)();
-    for (const fs::path& place : ModulePlaces()) {
+    for (const fs::path& place : PrivateFilePlaces("tomoka-printer.so", TOMOKA_PRINTER_BUILT)) {
         if (!fs::exists(place)) continue;
         // The module stays loaded for the life of the process.
         void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);

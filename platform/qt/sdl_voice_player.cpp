@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/private_files.h"
 #include "platform/sdl/voice_messages.h"
 
 extern char** environ;
@@ -34,17 +35,9 @@ void LetWindowsRepaint()
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// tomoka-voice beside the program or where an installation puts it; a program run from the
-// build folder (a test, a benchmark) uses the one built there.
 std::string HelperPath()
 {
-    std::error_code error;
-    const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
-    if (error) return {};
-    std::vector<fs::path> places = {folder / "tomoka-voice", folder / TOMOKA_PRIVATE_FROM_BIN "/tomoka-voice"};
-    const std::string built = TOMOKA_BUILD_DIR "/";
-    if ((folder.string() + "/").starts_with(built)) places.emplace_back(TOMOKA_VOICE_HELPER_BUILT);
-    for (const fs::path& place : places)
+    for (const fs::path& place : PrivateFilePlaces("tomoka-voice", TOMOKA_VOICE_HELPER_BUILT))
         if (::access(place.c_str(), X_OK) == 0) return place.string();
     return {};
 }
