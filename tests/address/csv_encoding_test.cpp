@@ -1,6 +1,10 @@
 #include "address/csv_encoding.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "address/address_conversion.h"
 #include "address/csv_export.h"
@@ -106,6 +110,13 @@ TEST_F(CsvEncodingTest, Utf8ExportWithAMarkReadsBackThroughImport)
     ASSERT_TRUE(file.Open("JYUSHO.DAT"));
     ASSERT_EQ(ExportCsv(file, "OUT.CSV", 1, {}, CsvEncoding::Utf8WithBom).records, 2);
     ASSERT_EQ(ExportCsv(file, "OUT.CSV", 1, {}, CsvEncoding::Utf8WithBom).records, 2);
+    // A CSV in another folder than the working one gets its mark too.
+    const std::filesystem::path elsewhere =
+        std::filesystem::temp_directory_path() / ("tomoka-bom-" + std::to_string(::getpid()) + ".csv");
+    std::filesystem::remove(elsewhere);
+    EXPECT_EQ(ExportCsv(file, elsewhere.string(), 1, {}, CsvEncoding::Utf8WithBom).records, 2);
+    EXPECT_EQ(ReadBytes(elsewhere.string()).substr(0, 4), "\xEF\xBB\xBF,");
+    std::filesystem::remove(elsewhere);
     // One mark at the start only, even when the export appends.
     EXPECT_EQ(ReadBytes("OUT.CSV"),
               "\xEF\xBB\xBF,,山田,,,,,,,,,,,,\r\n,,ﾔﾏﾀﾞ,,,,,,,,,,,,\r\n"
