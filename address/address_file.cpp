@@ -193,7 +193,8 @@ std::int64_t AddressFile::AppendRecords(std::string_view records, bool sync)
         written -= written % kRecordSize;
         (void)::ftruncate(fd_, static_cast<off_t>(end + static_cast<long long>(written)));
     }
-    // Records count as appended only once they are on the disk; otherwise they are taken back.
+    // Synced, records count as appended only once they are on the disk; otherwise they are
+    // taken back. Unsynced, the batch job syncs them (or takes them back) at its end.
     if (!sync) NoteUnsynced(end, end + static_cast<long long>(written));
     if (sync && written > 0 && SyncFile(fd_) != 0) {
         (void)::ftruncate(fd_, static_cast<off_t>(end));

@@ -114,6 +114,7 @@ FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::stri
 // another, the file must lie inside the working directory.
 FileResult AppendBytes(const std::string& path, std::string_view bytes,
                        WritePlace place = WritePlace::WorkingDirectory);
+FileResult AppendLines(const std::string& path, const std::vector<std::string>& lines);
 
 // One append made of many writes (the output of a batch job): the file (created when
 // missing) is opened once and synced once, at Finish(), instead of at every write. A write
@@ -152,7 +153,6 @@ private:
     bool created_ = false;
     std::string note_;      // the note of the append in progress, once it crossed a page
 };
-FileResult AppendLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Deletes the temporary files that a save killed halfway (a crash, a power cut) left behind
 // in a directory, once their writer has ended, and cuts a file whose append was killed
