@@ -20,23 +20,30 @@ constexpr const char* kAddressFile = "JYUSHO.DAT";
 constexpr const char* kCsvOut = "OUT.CSV";
 constexpr const char* kCsvIn = "IN.CSV";
 
-bool MatchesAt(std::string_view record, std::string_view needle, size_t offset)
+bool MatchesAt(std::string_view text, std::string_view needle, size_t offset)
 {
     size_t i = 0;
-    while (i < offset) i += Cp932CharLength(record.data(), i, record.size());
-    return i == offset && record.compare(offset, needle.size(), needle) == 0;
+    while (i < offset) i += Cp932CharLength(text.data(), i, text.size());
+    return i == offset && text.compare(offset, needle.size(), needle) == 0;
 }
 
-// The first live record from number from on holding the needle at a character boundary.
+bool HoldsWhole(std::string_view text, std::string_view needle)
+{
+    for (size_t at = 0; at + needle.size() <= text.size(); ++at)
+        if (MatchesAt(text, needle, at)) return true;
+    return false;
+}
+
+// The first live record from number from on holding the needle at a character boundary,
+// in its bytes or in a postal code or reading that goes on in the record's tail.
 std::int32_t PlainSearch(std::string_view bytes, std::string_view needle, std::int32_t from)
 {
     if (needle.empty() || needle.size() > static_cast<size_t>(kRecordSize)) return 0;
     const auto count = static_cast<std::int32_t>(bytes.size() / kRecordSize);
     for (std::int32_t n = std::max(from, 1); n <= count; ++n) {
         const std::string_view record = bytes.substr(static_cast<size_t>(n - 1) * kRecordSize, kRecordSize);
-        if (!IsLive(record)) continue;
-        for (size_t at = 0; at + needle.size() <= record.size(); ++at)
-            if (MatchesAt(record, needle, at)) return n;
+        if (IsLive(record) && (HoldsWhole(record, needle) || HoldsWhole(ContinuedValues(record), needle)))
+            return n;
     }
     return 0;
 }
