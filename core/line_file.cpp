@@ -90,6 +90,19 @@ ssize_t ReadSome(int fd, char* out, size_t size)
     }
 }
 
+// Reads until out is full or the file ends; the bytes read, or -1 when a read fails.
+ssize_t ReadUpTo(int fd, char* out, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ReadSome(fd, out + done, size - done);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path)
@@ -98,18 +111,17 @@ std::optional<std::string> ReadFileBytes(const std::string& path)
     const int fd = OpenPlainFile(path, size);
     if (fd < 0) return std::nullopt;
     // Read straight into the string, sized by the file (one byte more to see its end).
-    std::string data;
+    std::string data(static_cast<size_t>(size) + 1, '\0');
     size_t used = 0;
-    data.resize(static_cast<size_t>(size) + 1);
     for (;;) {
-        if (used == data.size()) data.resize(data.size() * 2);
-        const ssize_t n = ReadSome(fd, data.data() + used, data.size() - used);
+        const ssize_t n = ReadUpTo(fd, data.data() + used, data.size() - used);
         if (n < 0) {
             ::close(fd);
             return std::nullopt;
         }
-        if (n == 0) break;
         used += static_cast<size_t>(n);
+        if (used < data.size()) break;  // the file ended (it may have grown since its size was taken)
+        data.resize(data.size() * 2);
     }
     ::close(fd);
     data.resize(used);
@@ -123,18 +135,10 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes
     if (fd < 0) return std::nullopt;
     const size_t fileSize = static_cast<size_t>(size);
     std::string bytes(std::min(fileSize, maxBytes), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ReadSome(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
+    const ssize_t done = ReadUpTo(fd, bytes.data(), bytes.size());
     ::close(fd);
-    bytes.resize(done);
+    if (done < 0) return std::nullopt;
+    bytes.resize(static_cast<size_t>(done));
     // A longer file is cut after its last whole line, so that no value is read cut short.
     if (fileSize > maxBytes) bytes.erase(bytes.find_last_of("\r\n") + 1);
     return bytes;
@@ -430,6 +434,14 @@ FileResult RemoveFile(const std::string& path)
 
 namespace {
 
+// True when digits is a process id that no running process has.
+bool IsEndedProcess(const std::string& digits)
+{
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return ::kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH;
+}
+
 // True for a temporary file whose writer has ended: ".tomoka-" with six random characters
 // (older copies of the program), or ".tomoka-<pid>-" and six, when no process has that pid.
 bool IsStaleTemporaryName(const std::string& name)
@@ -439,25 +451,15 @@ bool IsStaleTemporaryName(const std::string& name)
     const std::string rest = name.substr(prefix.size());
     if (rest.size() == kRandomLength) return true;
     const size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || rest.size() != dash + 1 + kRandomLength) return false;
-    if (rest.find_first_not_of("0123456789") != dash || dash > 9) return false;
-    const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (dash == std::string::npos || rest.size() != dash + 1 + kRandomLength) return false;
+    return IsEndedProcess(rest.substr(0, dash));
 }
-
-}  // namespace
-
-namespace {
 
 // True for the note of an append whose writer has ended.
 bool IsStaleAppendNote(const std::string& name)
 {
     const std::string prefix = kAppendNotePrefix;
-    if (name.compare(0, prefix.size(), prefix) != 0) return false;
-    const std::string pid = name.substr(prefix.size());
-    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    return ::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH;
+    return name.compare(0, prefix.size(), prefix) == 0 && IsEndedProcess(name.substr(prefix.size()));
 }
 
 // Cuts the file of a killed append back to the length it had before.

@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "printing/label_sheet.h"
-#include "tests/support/test_world.h"
+#include "tests/platform/pdf_printer_test.h"
 
 namespace {
 
@@ -18,18 +18,14 @@ int CountPdfPages(const std::string& bytes)
     return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), {}));
 }
 
-class QtTextPrinterTest : public WorldTest {
+// The PDF printer's test world, keeping the notices it gives.
+class QtTextPrinterTest : public PdfPrinterTest {
 protected:
-    QtTextPrinter printer;
-    Platform platform{world.clock,     world.random, world.voice, world.dialogs,
-                      world.clipboard, world.help,   printer};
-    Context context{world.state, world.stage, platform};
     std::vector<std::string> notices;
 
     void SetUp() override
     {
-        WorldTest::SetUp();
-        printer.SetPdfOnly(true);
+        PdfPrinterTest::SetUp();
         printer.SetNotice([this](const std::string& text) { notices.push_back(text); });
     }
 };
