@@ -8,11 +8,11 @@
 #include "app/program_start.h"
 #include "core/app_state.h"
 #include "platform/qt/desktop_services.h"
-#include "platform/qt/folder_lock.h"
-#include "platform/qt/font_configuration.h"
-#include "platform/qt/guarded_application.h"
-#include "platform/qt/quit_signals.h"
-#include "platform/qt/sdl_voice_player.h"
+#include "app/folder_lock.h"
+#include "app/font_configuration.h"
+#include "app/guarded_application.h"
+#include "app/quit_signals.h"
+#include "platform/qt/helper_voice_player.h"
 #include "windows/button_keys.h"
 #include "windows/main_window.h"
 #include "windows/program_style.h"
@@ -34,7 +34,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
     if (const std::optional<int> code = AnswerTextOptions(argc, argv)) return *code;
     // The voice helper starts first: it opens the sound device while the windows are made.
-    SdlVoicePlayer voice;
+    HelperVoicePlayer voice;
     FontConfigurationPreload fonts;
     GuardedApplication app(argc, argv);
     QString seededNote;

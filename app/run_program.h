@@ -3,13 +3,13 @@
 #include <functional>
 
 class MainWindow;
-class SdlVoicePlayer;
+class HelperVoicePlayer;
 
 // What a caller may add to the program's start. The benchmark probes time the real start and
 // exit through these; the program itself passes none.
 struct ProgramHooks {
     // With the voice player and the main window, before the window is shown.
-    std::function<void(SdlVoicePlayer&, MainWindow&)> prepared;
+    std::function<void(HelperVoicePlayer&, MainWindow&)> prepared;
     // Once the start sequence has run.
     std::function<void(MainWindow&)> started;
 };

@@ -13,14 +13,14 @@
 #include <cstring>
 
 #include "app/run_program.h"
-#include "platform/qt/sdl_voice_player.h"
+#include "platform/qt/helper_voice_player.h"
 #include "windows/main_window.h"
 
 int main(int argc, char** argv)
 {
     const bool measureExit = argc > 1 && std::strcmp(argv[1], "exit") == 0;
     ProgramHooks hooks;
-    hooks.prepared = [measureExit](SdlVoicePlayer& voice, MainWindow&) {
+    hooks.prepared = [measureExit](HelperVoicePlayer& voice, MainWindow&) {
         if (!measureExit) {
             // Whatever is still to be painted is painted, as the reference paints its label,
             // before the end (the program painted the window before the voice).

@@ -8,8 +8,11 @@
 // create real windows (offscreen).
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    SetTestEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (for CTest) needs no display.
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    QApplication app(argc, argv);
     FailOnUnscriptedDialogs();
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,17 @@
 #include "core/cp932.h"
 #include "core/line_file.h"
 
+void SetTestEnvironment()
+{
+    // What every test runs with, also when a test program is started by hand; a value given
+    // from outside wins.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("LANG", "C.UTF-8", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("TOMOKA_TEST_DATA", TOMOKA_TEST_DATA, 0);
+    ::setenv("TOMOKA_DEMO_DATA", TOMOKA_DEMO_DATA, 0);
+}
+
 void FailOnUnscriptedDialogs()
 {
     ScriptedDialogs::UnscriptedHandler() = [](const std::string& what) { ADD_FAILURE() << what; };

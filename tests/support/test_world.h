@@ -33,6 +33,8 @@ private:
 
 // Makes every dialog that no test scripted fail the running test, with its text; the test
 // programs' main functions call it.
+// Sets the variables every test runs with (display, locale, sound, the data folders).
+void SetTestEnvironment();
 void FailOnUnscriptedDialogs();
 
 // A TempDirTest with a TestWorld.

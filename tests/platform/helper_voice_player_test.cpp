@@ -1,4 +1,4 @@
-#include "platform/qt/sdl_voice_player.h"
+#include "platform/qt/helper_voice_player.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/voice_messages.h"
-#include "platform/sdl/wav_stream.h"
+#include "platform/voice_messages.h"
+#include "voice_helper/wav_stream.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -55,7 +55,7 @@ std::string MakeWav(double seconds, int rate = 22050)
     return wav;
 }
 
-class SdlVoicePlayerTest : public TempDirTest {
+class HelperVoicePlayerTest : public TempDirTest {
 protected:
     // Seconds of sound one Play handed to the device.
     double Play(const std::string& file)
@@ -63,10 +63,10 @@ protected:
         player.Play(file);
         return player.LastPlayedSeconds();
     }
-    SdlVoicePlayer player;
+    HelperVoicePlayer player;
 };
 
-TEST_F(SdlVoicePlayerTest, GoodVoicePlaysWhole)
+TEST_F(HelperVoicePlayerTest, GoodVoicePlaysWhole)
 {
     WriteBytes("GOOD.WAV", MakeWav(0.5));
     EXPECT_NEAR(Play("GOOD.WAV"), 0.5, 0.05);  // resampled from 22050 Hz, a little may be cut
@@ -75,7 +75,7 @@ TEST_F(SdlVoicePlayerTest, GoodVoicePlaysWhole)
     EXPECT_NEAR(Play("SHORT.WAV"), 0.2, 0.05);
 }
 
-TEST_F(SdlVoicePlayerTest, UnplayableVoicesPlayNothing)
+TEST_F(HelperVoicePlayerTest, UnplayableVoicesPlayNothing)
 {
     WriteBytes("GOOD.WAV", MakeWav(0.5));
     WriteBytes("BROKEN.WAV", "RIFF\x10\x00\x00\x00WAVEjunkjunkjunk");
@@ -89,7 +89,7 @@ TEST_F(SdlVoicePlayerTest, UnplayableVoicesPlayNothing)
         EXPECT_EQ(Play(file), 0) << file;
 }
 
-TEST_F(SdlVoicePlayerTest, APipeIsNotOpenedAndTheProgramsSignalsStayItsOwn)
+TEST_F(HelperVoicePlayerTest, APipeIsNotOpenedAndTheProgramsSignalsStayItsOwn)
 {
     // Opening a pipe for reading would wait for a writer for ever.
     ASSERT_EQ(::mkfifo("PIPE.WAV", 0644), 0);
@@ -101,7 +101,7 @@ TEST_F(SdlVoicePlayerTest, APipeIsNotOpenedAndTheProgramsSignalsStayItsOwn)
     EXPECT_EQ(interrupt.sa_handler, SIG_DFL);
 }
 
-TEST_F(SdlVoicePlayerTest, AVoiceIsFoundFromTheCurrentDirectoryOfTheMomentItPlays)
+TEST_F(HelperVoicePlayerTest, AVoiceIsFoundFromTheCurrentDirectoryOfTheMomentItPlays)
 {
     ASSERT_EQ(::mkdir("sub", 0755), 0);
     WriteBytes("sub/HERE.WAV", MakeWav(0.1));
@@ -110,7 +110,7 @@ TEST_F(SdlVoicePlayerTest, AVoiceIsFoundFromTheCurrentDirectoryOfTheMomentItPlay
     ASSERT_EQ(::chdir(".."), 0);
 }
 
-TEST_F(SdlVoicePlayerTest, AHelperThatIsGoneLeavesEveryVoiceSilentWithoutWaiting)
+TEST_F(HelperVoicePlayerTest, AHelperThatIsGoneLeavesEveryVoiceSilentWithoutWaiting)
 {
     WriteBytes("GOOD.WAV", MakeWav(0.5));
     ASSERT_GT(player.HelperProcess(), 0);
@@ -120,11 +120,11 @@ TEST_F(SdlVoicePlayerTest, AHelperThatIsGoneLeavesEveryVoiceSilentWithoutWaiting
     EXPECT_EQ(player.HelperProcess(), -1);
 }
 
-TEST(SdlVoicePlayerEnd, TheHelperEndsWithThePlayer)
+TEST(HelperVoicePlayerEnd, TheHelperEndsWithThePlayer)
 {
     pid_t helper = -1;
     {
-        SdlVoicePlayer player;
+        HelperVoicePlayer player;
         helper = player.HelperProcess();
         ASSERT_GT(helper, 0);
     }
@@ -195,7 +195,7 @@ TEST_F(TempDirTest, WithoutAnAudioDeviceEveryVoiceIsSilent)
     WriteBytes("GOOD.WAV", MakeWav(0.5));
     // The helper reads the driver's name when it starts.
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
-    SdlVoicePlayer silent;
+    HelperVoicePlayer silent;
     qputenv("SDL_AUDIODRIVER", "dummy");
     for (int i = 0; i < 2; ++i) {
         silent.Play("GOOD.WAV");

@@ -1,4 +1,4 @@
-#include "platform/qt/font_configuration.h"
+#include "app/font_configuration.h"
 
 #include <fontconfig/fontconfig.h>
 

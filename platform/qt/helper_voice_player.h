@@ -15,12 +15,12 @@
 // or without the helper every voice is silence. The helper is started on a thread of its own, so
 // the program does not wait while the system sets the new process up. Voices are read piece by piece while they
 // play, so a long file never needs more than a small buffer.
-class SdlVoicePlayer : public VoicePlayer {
+class HelperVoicePlayer : public VoicePlayer {
 public:
-    SdlVoicePlayer();
-    ~SdlVoicePlayer() override;
-    SdlVoicePlayer(const SdlVoicePlayer&) = delete;
-    SdlVoicePlayer& operator=(const SdlVoicePlayer&) = delete;
+    HelperVoicePlayer();
+    ~HelperVoicePlayer() override;
+    HelperVoicePlayer(const HelperVoicePlayer&) = delete;
+    HelperVoicePlayer& operator=(const HelperVoicePlayer&) = delete;
 
     void Play(const std::string& file) override;
     // Seconds of sound the last Play handed to the device; 0 when it played nothing.

@@ -1,4 +1,4 @@
-#include "platform/qt/guarded_application.h"
+#include "app/guarded_application.h"
 
 #include <cstdio>
 #include <new>

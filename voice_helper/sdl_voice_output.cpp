@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_voice_output.h"
+#include "voice_helper/sdl_voice_output.h"
 
 #include <SDL2/SDL.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/sdl/wav_stream.h"
+#include "voice_helper/wav_stream.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/wav_stream.h"
+#include "voice_helper/wav_stream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

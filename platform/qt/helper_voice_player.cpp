@@ -1,4 +1,4 @@
-#include "platform/qt/sdl_voice_player.h"
+#include "platform/qt/helper_voice_player.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/qt/private_files.h"
-#include "platform/sdl/voice_messages.h"
+#include "platform/voice_messages.h"
 
 extern char** environ;
 
@@ -44,9 +44,9 @@ std::string HelperPath()
 
 // Starts the helper with one end of a socket pair as its standard input and output, and the
 // environment the program had when the player was made.
-SdlVoicePlayer::Helper StartHelper(const std::vector<std::string>& environment)
+HelperVoicePlayer::Helper StartHelper(const std::vector<std::string>& environment)
 {
-    SdlVoicePlayer::Helper helper;
+    HelperVoicePlayer::Helper helper;
     const std::string path = HelperPath();
     if (path.empty()) {
         std::fprintf(stderr, "tomoka: tomoka-voice is missing; the voices stay silent.\n");
@@ -101,7 +101,7 @@ bool WaitForReply(int socket, qint64 limitMs, voice_messages::Reply& reply)
 
 }  // namespace
 
-SdlVoicePlayer::SdlVoicePlayer()
+HelperVoicePlayer::HelperVoicePlayer()
 {
     // Copied here: the program may change its environment while the helper starts.
     std::vector<std::string> environment;
@@ -109,23 +109,23 @@ SdlVoicePlayer::SdlVoicePlayer()
     starting_ = std::async(std::launch::async, StartHelper, std::move(environment));
 }
 
-SdlVoicePlayer::~SdlVoicePlayer()
+HelperVoicePlayer::~HelperVoicePlayer()
 {
     StopHelper();
 }
 
-SdlVoicePlayer::Helper& SdlVoicePlayer::Connected()
+HelperVoicePlayer::Helper& HelperVoicePlayer::Connected()
 {
     if (starting_.valid()) helper_ = starting_.get();
     return helper_;
 }
 
-pid_t SdlVoicePlayer::HelperProcess()
+pid_t HelperVoicePlayer::HelperProcess()
 {
     return Connected().process;
 }
 
-void SdlVoicePlayer::StopHelper()
+void HelperVoicePlayer::StopHelper()
 {
     Helper& helper = Connected();
     if (helper.process < 0) return;
@@ -137,13 +137,13 @@ void SdlVoicePlayer::StopHelper()
     helper = Helper{};
 }
 
-void SdlVoicePlayer::Play(const std::string& file)
+void HelperVoicePlayer::Play(const std::string& file)
 {
     PlayToEnd(file);
     if (ended_) ended_();
 }
 
-void SdlVoicePlayer::PlayToEnd(const std::string& file)
+void HelperVoicePlayer::PlayToEnd(const std::string& file)
 {
     lastPlayedSeconds_ = 0;
     const auto started = [&] {

@@ -1,4 +1,4 @@
-#include "platform/sdl/voice_messages.h"
+#include "platform/voice_messages.h"
 
 #include <sys/socket.h>
 
