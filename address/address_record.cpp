@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/cp932_bytes.h"
 #include "core/cp932.h"
+#include "core/cp932_bytes.h"
 
 namespace {
 
@@ -144,7 +144,8 @@ void EncodeRawRecordInto(const AddressFields& cp932Fields, char* record)
         }
         // A longer value is cut at the end of slot and tail together, never inside a character,
         // and split between them byte for byte, so that it reads back exactly as it was.
-        const std::string_view kept = value.substr(0, WholeCharacters(value, width + static_cast<size_t>(more->width)));
+        const std::string_view kept =
+            value.substr(0, WholeCharacters(value, width + static_cast<size_t>(more->width)));
         std::memcpy(record + slot.offset, kept.data(), width);
         PutSlot(record + more->offset, more->width, kept.substr(width));
     }
