@@ -49,7 +49,8 @@ int ConsumeNumber(std::string_view& text, int maxDigits)
             value = value * 10 + (text[0] - '0');
             text.remove_prefix(1);
         } else if (text.size() >= 3 && text.substr(0, 2) == kFullWidthZero.substr(0, 2) &&
-                   static_cast<unsigned char>(text[2]) >= 0x90 && static_cast<unsigned char>(text[2]) <= 0x99) {
+                   static_cast<unsigned char>(text[2]) >= 0x90 &&
+                   static_cast<unsigned char>(text[2]) <= 0x99) {
             value = value * 10 + (static_cast<unsigned char>(text[2]) - 0x90);
             text.remove_prefix(3);
         } else {

@@ -46,7 +46,8 @@ std::vector<bool> DaysCovered(const ShownDays& shown, const ScheduleList& list)
         const std::string_view first = line.substr(0, 10);
         if (!IsDateText(first)) continue;
         std::string_view last = first;
-        if (line.size() >= 21 && line[10] == '~' && IsDateText(line.substr(11, 10))) last = line.substr(11, 10);
+        if (line.size() >= 21 && line[10] == '~' && IsDateText(line.substr(11, 10)))
+            last = line.substr(11, 10);
         if (last < first) last = first;
         const auto begin = std::lower_bound(shown.dates.begin(), shown.dates.end(), first);
         const auto end = std::upper_bound(shown.dates.begin(), shown.dates.end(), last);

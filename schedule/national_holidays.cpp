@@ -35,7 +35,10 @@ public:
         return Clock::Weekday(date.year, date.month, date.day);
     }
 
-    void Set(int month, int day, const char* name) { names_[static_cast<size_t>(Ordinal(month, day))] = name; }
+    void Set(int month, int day, const char* name)
+    {
+        names_[static_cast<size_t>(Ordinal(month, day))] = name;
+    }
     const char* Name(int ordinal) const
     {
         return ordinal >= 0 && ordinal < days_ ? names_[static_cast<size_t>(ordinal)] : nullptr;

@@ -31,7 +31,8 @@ QColor ColourOf(const Rgb& rgb)
 }
 
 constexpr Rgb kTodayColour{0, 0, 192};
-constexpr const char* kCalendarLegend = "青枠＝今日　太字＝予定あり　下線＝Ｘdayあり　祝日の名前は日付にポインタを重ねると出ます";
+constexpr const char* kCalendarLegend =
+    "青枠＝今日　太字＝予定あり　下線＝Ｘdayあり　祝日の名前は日付にポインタを重ねると出ます";
 
 // The date, the holiday's name and what falls on the day, one a line.
 std::string CellToolTip(const CalendarCell& cell)

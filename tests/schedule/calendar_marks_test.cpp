@@ -26,7 +26,7 @@ ScheduleList FileList(const std::vector<std::string>& lines)
     return list;
 }
 
-Dates Marked(const CalendarModel& calendar, bool CalendarCell::* mark)
+Dates Marked(const CalendarModel& calendar, bool CalendarCell::*mark)
 {
     Dates dates;
     for (const CalendarCell& cell : calendar.cells)
@@ -49,7 +49,8 @@ TEST(CalendarMarksTest, TodayAppointmentsAndXdaysAreMarkedInTheShownMonths)
         "2027/02/01 after them",
         "2025/12/25 a year before",
     });
-    const ScheduleList xdays = FileList({"2026/11/15~2026/11/16 ＸＸ締切", "2026/12/24 年賀状", "2026/12/24 重なり"});
+    const ScheduleList xdays =
+        FileList({"2026/11/15~2026/11/16 ＸＸ締切", "2026/12/24 年賀状", "2026/12/24 重なり"});
     MarkCalendar(calendar, "2026/12/20", appointments, xdays);
 
     EXPECT_EQ(Marked(calendar, &CalendarCell::today), (Dates{"2026/12/20"}));

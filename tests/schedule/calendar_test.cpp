@@ -144,7 +144,8 @@ TEST(CalendarTest, HolidaysAreTintedAndNamed)
     }
     // The previous and next blocks are named too: 2026/8/11 山の日, 2026/10/12 スポーツの日.
     EXPECT_EQ(calendar.cells[static_cast<size_t>(CellOfDay(calendar, 0, 11))].holidayName, "山の日");
-    EXPECT_EQ(calendar.cells[static_cast<size_t>(74 + CellOfDay(calendar, 2, 12))].holidayName, "スポーツの日");
+    EXPECT_EQ(calendar.cells[static_cast<size_t>(74 + CellOfDay(calendar, 2, 12))].holidayName,
+              "スポーツの日");
 }
 
 }  // namespace

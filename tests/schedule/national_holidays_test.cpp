@@ -147,7 +147,8 @@ TEST(NationalHolidaysTest, EveryHolidayFrom1955To2099MatchesTheReference)
     RenameSportsDay(expected);
     for (const Correction& correction : Corrections()) {
         if (correction.name.empty()) {
-            EXPECT_EQ(expected.erase(correction.date), 1u) << correction.date << " is no longer in the reference";
+            EXPECT_EQ(expected.erase(correction.date), 1u)
+                << correction.date << " is no longer in the reference";
         } else {
             expected[correction.date] = correction.name;
         }
