@@ -14,7 +14,8 @@ bool IsDateText(std::string_view text)
     return true;
 }
 
-// The shown days in the order of their dates, with their cells.
+// The shown days in the order of their dates, with their cells (years of four digits only,
+// whose dates sort as texts).
 struct ShownDays {
     std::vector<std::string_view> dates;
     std::vector<size_t> cells;
@@ -22,7 +23,7 @@ struct ShownDays {
     explicit ShownDays(const CalendarModel& calendar)
     {
         for (size_t i = 0; i < calendar.cells.size(); ++i) {
-            if (calendar.cells[i].date.empty()) continue;
+            if (!IsDateText(calendar.cells[i].date)) continue;
             dates.push_back(calendar.cells[i].date);
             cells.push_back(i);
         }
