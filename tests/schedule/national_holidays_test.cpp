@@ -15,14 +15,15 @@ namespace {
 
 using HolidayMap = std::map<std::string, std::string>;  // "yyyy-mm-dd" -> name
 
-// Every holiday of Japan from 1955 to 2099 by Debian's python3-holidays, one "yyyy-mm-dd name"
-// a line. Its 振替休日 are a table written out by hand that ends with 2050; for the later years
-// the script adds them by the rule of the law (a holiday on a Sunday gives the next day that is
-// no holiday). Debian's own python3 holds the package, so it is started by its full path.
+// Every holiday of Japan from 1949 (the first whole year of the holiday law) to 2099 by
+// Debian's python3-holidays, one "yyyy-mm-dd name" a line. Its 振替休日 are a table written out
+// by hand that ends with 2050; for the later years the script adds them by the rule of the law
+// (a holiday on a Sunday gives the next day that is no holiday). Debian's own python3 holds the
+// package, so it is started by its full path.
 constexpr const char* kReferenceScript = R"(
 import datetime
 import holidays
-for year in range(1955, 2100):
+for year in range(1949, 2100):
     days = holidays.Japan(years=year)
     if year > 2050:
         for day in sorted(days):
@@ -126,7 +127,7 @@ std::vector<Correction> Corrections()
         {"2065-09-22", "秋分の日"},
     };
     // 建国記念の日 began in 1967.
-    for (int year = 1955; year <= 1966; ++year) corrections.push_back({IsoDate(year, 2, 11), ""});
+    for (int year = 1949; year <= 1966; ++year) corrections.push_back({IsoDate(year, 2, 11), ""});
     return corrections;
 }
 
@@ -137,7 +138,7 @@ void RenameSportsDay(HolidayMap& map)
         if (date >= "2020" && name == "体育の日") name = "スポーツの日";
 }
 
-TEST(NationalHolidaysTest, EveryHolidayFrom1955To2099MatchesTheReference)
+TEST(NationalHolidaysTest, EveryHolidayFrom1949To2099MatchesTheReference)
 {
     std::string error;
     const std::string output = RunReference(error);
@@ -155,7 +156,7 @@ TEST(NationalHolidaysTest, EveryHolidayFrom1955To2099MatchesTheReference)
     }
 
     HolidayMap computed;
-    for (int year = 1955; year <= 2099; ++year)
+    for (int year = 1949; year <= 2099; ++year)
         for (const NationalHoliday& holiday : NationalHolidays(year))
             computed[IsoDate(year, holiday.month, holiday.day)] = holiday.name;
 
