@@ -1,0 +1,103 @@
+#include "address/postal_code_check.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "address/postal_code_text.h"
+#include "address/record_blocks.h"
+#include "core/cp932.h"
+
+namespace {
+
+std::string StoredField(std::string_view record, AddressField field)
+{
+    ContinuedValueStore joined;
+    return DecodeCp932(RawFieldsOf(record, joined)[static_cast<int>(field)]);
+}
+
+// The code into its slot and the slot's continuation, padded with blanks.
+void PutPostalCode(char* record, const std::string& code)
+{
+    const auto isPostal = [](const FieldSlot& s) { return s.field == AddressField::PostalCode; };
+    const FieldSlot& slot = *std::find_if(FieldSlots().begin(), FieldSlots().end(), isPostal);
+    const FieldSlot& more = *std::find_if(ContinuationSlots().begin(), ContinuationSlots().end(), isPostal);
+    std::string padded = code;
+    padded.resize(static_cast<size_t>(slot.width + more.width), ' ');
+    std::memcpy(record + slot.offset, padded.data(), static_cast<size_t>(slot.width));
+    std::memcpy(record + more.offset, padded.data() + slot.width, static_cast<size_t>(more.width));
+}
+
+}  // namespace
+
+bool ProposePostalCode(PostalDictionary& dictionary, const std::string& code, const std::string& address,
+                       PostalProposal& proposal)
+{
+    if (address.empty()) return false;
+    const std::string digits = PostalCodeDigits(code);
+    if (digits.size() == 7) {
+        const std::vector<PostalTown> towns = dictionary.TownsOfCode(digits);
+        if (towns.empty()) return false;
+        if (std::any_of(towns.begin(), towns.end(),
+                        [&](const PostalTown& town) { return PostalDictionary::AddressIsIn(address, town); }))
+            return false;
+    }
+    std::vector<PostalTown> candidates = dictionary.TownsOfAddress(address);
+    if (candidates.empty()) return false;
+    if (!digits.empty() && digits.size() < 7) {
+        std::vector<PostalTown> keeping;
+        for (const PostalTown& town : candidates)
+            if (town.code.starts_with(digits)) keeping.push_back(town);
+        if (!keeping.empty()) candidates = std::move(keeping);
+    }
+    proposal.oldCode = code;
+    proposal.address = address;
+    proposal.newCode = FormatPostalCode(candidates.front().code);
+    proposal.otherCandidates = static_cast<int>(candidates.size()) - 1;
+    return true;
+}
+
+PostalCheck CheckPostalCodes(const AddressFile& file, PostalDictionary& dictionary,
+                             const ProgressFunction& progress)
+{
+    PostalCheck check;
+    ProgressThrottle report(progress);
+    RecordBlocks blocks(file, 1);
+    while (blocks.Next()) {
+        for (int i = 0; i < blocks.Count(); ++i) {
+            const std::string_view record = blocks.Record(i);
+            if (!IsLive(record)) continue;
+            PostalProposal proposal;
+            if (!ProposePostalCode(dictionary, StoredField(record, AddressField::PostalCode),
+                                   StoredField(record, AddressField::Address), proposal))
+                continue;
+            proposal.recordNo = static_cast<std::int32_t>(blocks.First() + i);
+            check.proposals.push_back(std::move(proposal));
+        }
+        if (!report(blocks.First() + blocks.Count() - 1)) {
+            check.stopped = true;
+            break;
+        }
+    }
+    check.readFailed = blocks.Failed();
+    return check;
+}
+
+PostalRewrite RewritePostalCodes(AddressFile& file, const std::vector<PostalProposal>& accepted)
+{
+    PostalRewrite rewrite;
+    for (const PostalProposal& proposal : accepted) {
+        std::optional<AddressRecord> record = file.ReadRecord(proposal.recordNo);
+        if (!record) continue;
+        const std::string_view bytes(record->data(), record->size());
+        if (!IsLive(bytes) || StoredField(bytes, AddressField::PostalCode) != proposal.oldCode) continue;
+        PutPostalCode(record->data(), EncodeCp932(proposal.newCode));
+        // Synced once at the end, not record by record.
+        if (!file.WriteRecords(proposal.recordNo, std::string_view(record->data(), record->size()), false)) {
+            rewrite.writeFailed = true;
+            break;
+        }
+        rewrite.changed.push_back(proposal.recordNo);
+    }
+    if (!rewrite.changed.empty() && !file.Sync()) rewrite.writeFailed = true;
+    return rewrite;
+}
