@@ -34,15 +34,20 @@ bool ProposePostalCode(PostalDictionary& dictionary, const std::string& code, co
 {
     if (address.empty()) return false;
     const std::string digits = PostalCodeDigits(code);
+    std::vector<PostalTown> candidates = dictionary.TownsOfAddress(address);
+    if (candidates.empty()) return false;
     if (digits.size() == 7) {
         const std::vector<PostalTown> towns = dictionary.TownsOfCode(digits);
         if (towns.empty()) return false;
-        if (std::any_of(towns.begin(), towns.end(),
-                        [&](const PostalTown& town) { return PostalDictionary::AddressIsIn(address, town); }))
-            return false;
+        const std::string key = AddressKey(address);
+        for (const PostalTown& town : towns) {
+            if (key.starts_with(town.address)) return false;
+            // A town the dictionary writes otherwise (霞ヶ関, 霞が関) finds only its city: a code
+            // of a town of that city is kept rather than replaced by the city's own.
+            if (candidates.front().IsCityOnly() && key.starts_with(town.address.substr(0, town.townStart)))
+                return false;
+        }
     }
-    std::vector<PostalTown> candidates = dictionary.TownsOfAddress(address);
-    if (candidates.empty()) return false;
     if (!digits.empty() && digits.size() < 7) {
         std::vector<PostalTown> keeping;
         for (const PostalTown& town : candidates)

@@ -106,7 +106,8 @@ bool PostalDictionary::Load()
         }
         for (std::uint32_t i = 0; sound && i < rows; ++i) {
             const Row row = Row::At(rows_, i);
-            sound = row.place < places && std::uint64_t{row.townOffset} + row.townLength <= townBytes &&
+            sound = row.code <= 9999999 && row.place < places &&
+                    std::uint64_t{row.townOffset} + row.townLength <= townBytes &&
                     U32(byAddress_ + static_cast<size_t>(i) * 4) < rows;
         }
     }
@@ -137,8 +138,9 @@ PostalTown PostalDictionary::TownOf(const Row& row) const
     std::string code = std::to_string(row.code);
     code.insert(0, 7 - std::min<size_t>(code.size(), 7), '0');
     std::string address(Place(row));
+    const size_t townStart = address.size();
     address += Town(row);
-    return {std::move(code), std::move(address)};
+    return {std::move(code), std::move(address), townStart};
 }
 
 int PostalDictionary::CompareKey(const Row& row, std::string_view text) const
@@ -196,9 +198,4 @@ std::vector<PostalTown> PostalDictionary::TownsOfAddress(std::string_view addres
         if (!towns.empty()) break;
     }
     return towns;
-}
-
-bool PostalDictionary::AddressIsIn(std::string_view address, const PostalTown& town)
-{
-    return AddressKey(address).starts_with(town.address);
 }

@@ -7,9 +7,11 @@
 
 // One town of the postal-code dictionary.
 struct PostalTown {
-    std::string code;     // seven digits
-    std::string address;  // prefecture, city and town, UTF-8
-    bool operator==(const PostalTown&) const = default;
+    std::string code;      // seven digits
+    std::string address;   // prefecture, city and town, UTF-8
+    size_t townStart = 0;  // where the town begins in address (its end for a city's own code)
+    bool operator==(const PostalTown& other) const { return code == other.code && address == other.address; }
+    bool IsCityOnly() const { return townStart >= address.size(); }
 };
 
 // The postal-code dictionary: a table file built from Japan Post's published codes
@@ -33,8 +35,6 @@ public:
     // The towns whose prefecture + city + town is the longest one the address starts with
     // (blanks ignored, so what follows the town, such as 丁目 and 番地, does not matter).
     std::vector<PostalTown> TownsOfAddress(std::string_view address);
-    // True when the town's prefecture + city + town starts the address.
-    static bool AddressIsIn(std::string_view address, const PostalTown& town);
 
 private:
     struct Row;

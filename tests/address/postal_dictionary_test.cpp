@@ -105,13 +105,17 @@ TEST_F(PostalTableFileTest, AMissingOrDamagedTableAnswersNothing)
 {
     const std::string bytes = ReadBytes(TOMOKA_POSTAL_SMALL_TABLE);
     ASSERT_GT(bytes.size(), 100u);
-    // The first row's town offset, behind the header and the cities.
+    // Cut short; the first row (behind the header and the cities) with its town outside the
+    // file or a code beyond seven digits; another kind of file; an empty file.
     const size_t cities = static_cast<unsigned char>(bytes[12]);
     std::string pointing = bytes;
     pointing[28 + cities * 8 + 7] = '\x7f';
+    std::string longCode = bytes;
+    longCode[28 + cities * 8 + 3] = '\x7f';
     std::string magic = bytes;
     magic[0] = 'X';
-    for (const std::string& broken : {bytes.substr(0, bytes.size() - 1), pointing, magic, std::string()}) {
+    for (const std::string& broken :
+         {bytes.substr(0, bytes.size() - 1), pointing, longCode, magic, std::string()}) {
         WriteBytes("postal_codes.bin", broken);
         PostalDictionary dictionary("postal_codes.bin");
         EXPECT_TRUE(dictionary.Present());
@@ -152,6 +156,8 @@ TEST_F(PostalCheckTest, ProposesSevenDigitCodesAndRewritesOnlyTheAcceptedRecords
         Postal("消した", "", "東京都千代田区千代田"),           // 6: deleted
         Postal("事業所", "001-8501", "北海道札幌市北区北二十九条西2丁目"),  // 7: an office's code
         Postal("旧番号2", "100", "東京都大島町岡田"),                       // 8: three digits
+        // 9: a town the rows do not hold finds only its city, whose town's code it has
+        Postal("町名違い", "100-0004", "東京都千代田区永田町1"),
     };
     std::string bytes;
     for (size_t i = 0; i < records.size(); ++i) bytes += RecordBytes(records[i], i == 5);
