@@ -22,11 +22,11 @@ std::vector<std::string> Codes(const std::vector<PostalTown>& towns)
     return codes;
 }
 
+// A record with more than the code and the address, so that a rewrite shows what it keeps.
 AddressFields Postal(const std::string& name, const std::string& code, const std::string& address)
 {
-    AddressFields fields = NamedFields(name, "03-1111-2222");
-    fields[AddressField::PostalCode] = code;
-    fields[AddressField::Address] = address;
+    AddressFields fields = PostalFields(name, code, address);
+    fields[AddressField::Phone1] = "03-1111-2222";
     fields[AddressField::Notes1] = "  備考 ";
     return fields;
 }

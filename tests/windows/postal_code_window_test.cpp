@@ -39,14 +39,6 @@ protected:
     }
 };
 
-AddressFields Postal(const std::string& name, const std::string& code, const std::string& address)
-{
-    AddressFields fields = NamedFields(name);
-    fields[AddressField::PostalCode] = code;
-    fields[AddressField::Address] = address;
-    return fields;
-}
-
 }  // namespace
 
 TEST_F(PostalWindowTest, ASevenDigitCodeFillsAnEmptyAddressBox)
@@ -79,7 +71,7 @@ TEST_F(PostalWindowTest, TheWholeTableFillsTheAddressToo)
 
 TEST_F(PostalWindowTest, AnAddressThereIsReplacedOnlyWhenTheUserSaysSo)
 {
-    OpenWithTable(RecordBytes(Postal("山田", "", "東京都大島町元町1")));
+    OpenWithTable(RecordBytes(PostalFields("山田", "", "東京都大島町元町1")));
     click("Command1");
     world.dialogs.answers = {DialogAnswer::Cancel, DialogAnswer::Ok};
     typeCode("1000004");
@@ -119,9 +111,9 @@ TEST_F(PostalWindowTest, ACodeOfSeveralTownsListsThemToChooseFrom)
 
 TEST_F(PostalWindowTest, TheAddressFindsItsCode)
 {
-    OpenWithTable(RecordBytes(Postal("山田", "", "東京都 千代田区丸の内２丁目７番２号")) +
-                  RecordBytes(Postal("佐藤", "100-01", "東京都大島町元町")) +
-                  RecordBytes(Postal("鈴木", "", "どこか")));
+    OpenWithTable(RecordBytes(PostalFields("山田", "", "東京都 千代田区丸の内２丁目７番２号")) +
+                  RecordBytes(PostalFields("佐藤", "100-01", "東京都大島町元町")) +
+                  RecordBytes(PostalFields("鈴木", "", "どこか")));
     click("Command1");
     click("PostalFromAddress");
     EXPECT_EQ(box("Text7"), "100-0005");
@@ -155,24 +147,38 @@ TEST_F(PostalWindowTest, WithoutTheTableTheButtonsSaySoAndTypingChangesNothing)
 
 TEST_F(PostalWindowTest, TheWholeBookCheckRewritesOnlyTheTickedRecords)
 {
-    const std::string bytes = RecordBytes(Postal("一", "100-01", "東京都大島町元町1-2")) +
-                              RecordBytes(Postal("二", "100-0001", "東京都千代田区千代田1")) +
-                              RecordBytes(Postal("三", "", "東京都千代田区大手町1丁目")) +
-                              RecordBytes(Postal("四", "100-01", "東京都大島町泉津"));
+    const std::string bytes = RecordBytes(PostalFields("一", "100-01", "東京都大島町元町1-2")) +
+                              RecordBytes(PostalFields("二", "100-0001", "東京都千代田区千代田1")) +
+                              RecordBytes(PostalFields("三", "", "東京都千代田区大手町1丁目")) +
+                              RecordBytes(PostalFields("四", "100-01", "東京都大島町泉津"));
     OpenWithTable(bytes);
     click("Command1");  // record 1 is shown
     AddressConversionWindow conversion(world.context, *window);
     QStringList before, after;
     QString summary;
+    QString noneSummary;
     ModalScript<PostalCheckWindow> script({[&](PostalCheckWindow& check) {
-        auto* list = FindWidget<QListWidget>(check, "List1");
-        for (int i = 0; i < list->count(); ++i) before << list->item(i)->text();
-        list->item(1)->setCheckState(Qt::Unchecked);
-        FindWidget<QPushButton>(check, "Command1")->click();
-        for (int i = 0; i < list->count(); ++i) after << list->item(i)->text();
-        summary = FindWidget<QLabel>(check, "Label1")->text();
-        FindWidget<QPushButton>(check, "Command4")->click();
-    }});
+                                               // None accepted: nothing is written.
+                                               FindWidget<QPushButton>(check, "Command3")->click();
+                                               FindWidget<QPushButton>(check, "Command1")->click();
+                                               noneSummary = FindWidget<QLabel>(check, "Label1")->text();
+                                               FindWidget<QPushButton>(check, "Command4")->click();
+                                           },
+                                           [&](PostalCheckWindow& check) {
+                                               auto* list = FindWidget<QListWidget>(check, "List1");
+                                               FindWidget<QPushButton>(check, "Command2")->click();
+                                               for (int i = 0; i < list->count(); ++i)
+                                                   before << list->item(i)->text();
+                                               list->item(1)->setCheckState(Qt::Unchecked);
+                                               FindWidget<QPushButton>(check, "Command1")->click();
+                                               for (int i = 0; i < list->count(); ++i)
+                                                   after << list->item(i)->text();
+                                               summary = FindWidget<QLabel>(check, "Label1")->text();
+                                               FindWidget<QPushButton>(check, "Command4")->click();
+                                           }});
+    FindWidget<QPushButton>(conversion, "PostalCheck")->click();
+    EXPECT_EQ(noneSummary, QString::fromUtf8("0件を書き換えました"));
+    EXPECT_EQ(ReadBytes("JYUSHO.DAT"), bytes);
     FindWidget<QPushButton>(conversion, "PostalCheck")->click();
     ASSERT_TRUE(script.Done());
     EXPECT_EQ(before, (QStringList{QString::fromUtf8("1  100-01 → 100-0101  東京都大島町元町1-2"),
