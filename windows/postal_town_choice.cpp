@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "address/postal_code_text.h"
-#include "windows/list_choice.h"
 #include "windows/new_button.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
@@ -23,10 +22,13 @@ PostalTownChoice::PostalTownChoice(const std::vector<PostalTown>& towns, QWidget
     layout->addWidget(new QLabel(QString::fromUtf8("どれですか？"), this));
     layout->addWidget(List1);
     layout->addWidget(cancel);
-    ConnectChoice(List1, this, [this](QListWidgetItem* item) {
+    // A click or Enter chooses; the arrow keys only move through the list.
+    const auto choose = [this](QListWidgetItem* item) {
         chosen_ = List1->row(item);
         accept();
-    });
+    };
+    connect(List1, &QListWidget::itemClicked, this, choose);
+    connect(List1, &QListWidget::itemActivated, this, choose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     CloseOnEscape(this, cancel);
     resize(420, 300);

@@ -97,7 +97,9 @@ TEST_F(PostalWindowTest, ACodeOfSeveralTownsListsThemToChooseFrom)
         [&](PostalTownChoice& choice) {
             auto* list = FindWidget<QListWidget>(choice, "List1");
             for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
-            list->setCurrentRow(1);
+            list->setCurrentRow(0);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
         },
     });
     typeCode("0110951");
