@@ -41,7 +41,7 @@ bool WriteAll(int fd, std::string_view bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = WriteToFile(fd, bytes.data() + done, bytes.size() - done, -1);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
