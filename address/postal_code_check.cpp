@@ -90,18 +90,46 @@ PostalCheck CheckPostalCodes(const AddressFile& file, PostalDictionary& dictiona
 PostalRewrite RewritePostalCodes(AddressFile& file, const std::vector<PostalProposal>& accepted)
 {
     PostalRewrite rewrite;
-    for (const PostalProposal& proposal : accepted) {
-        std::optional<AddressRecord> record = file.ReadRecord(proposal.recordNo);
-        if (!record) continue;
-        const std::string_view bytes(record->data(), record->size());
-        if (!IsLive(bytes) || StoredField(bytes, AddressField::PostalCode) != proposal.oldCode) continue;
-        PutPostalCode(record->data(), EncodeCp932(proposal.newCode));
-        // Synced once at the end, not record by record.
-        if (!file.WriteRecords(proposal.recordNo, std::string_view(record->data(), record->size()), false)) {
-            rewrite.writeFailed = true;
-            break;
+    std::vector<const PostalProposal*> order;
+    for (const PostalProposal& proposal : accepted) order.push_back(&proposal);
+    std::sort(order.begin(), order.end(),
+              [](const PostalProposal* a, const PostalProposal* b) { return a->recordNo < b->recordNo; });
+    if (order.empty() || order.front()->recordNo < 1) return rewrite;
+
+    // The file is read in blocks; the changed records of a block are written back, a run of
+    // neighbours in one write, the records between them untouched.
+    RecordBlocks blocks(file, order.front()->recordNo);
+    size_t next = 0;
+    std::vector<bool> changed;
+    while (next < order.size() && !rewrite.writeFailed && blocks.Next()) {
+        const std::int64_t first = blocks.First(), end = first + blocks.Count();
+        changed.assign(static_cast<size_t>(blocks.Count()), false);
+        for (; next < order.size() && order[next]->recordNo < end; ++next) {
+            const PostalProposal& proposal = *order[next];
+            const int i = static_cast<int>(proposal.recordNo - first);
+            const std::string_view record = blocks.Record(i);
+            if (!IsLive(record) || StoredField(record, AddressField::PostalCode) != proposal.oldCode)
+                continue;
+            PutPostalCode(blocks.Data() + static_cast<size_t>(i) * kRecordSize,
+                          EncodeCp932(proposal.newCode));
+            changed[static_cast<size_t>(i)] = true;
         }
-        rewrite.changed.push_back(proposal.recordNo);
+        for (int i = 0; i < blocks.Count() && !rewrite.writeFailed;) {
+            if (!changed[static_cast<size_t>(i)]) {
+                ++i;
+                continue;
+            }
+            int run = i;
+            while (run < blocks.Count() && changed[static_cast<size_t>(run)]) ++run;
+            const std::string_view bytes = blocks.Bytes().substr(static_cast<size_t>(i) * kRecordSize,
+                                                                 static_cast<size_t>(run - i) * kRecordSize);
+            // Synced once at the end, not run by run.
+            if (!file.WriteRecords(first + i, bytes, false)) {
+                rewrite.writeFailed = true;
+                break;
+            }
+            for (; i < run; ++i) rewrite.changed.push_back(static_cast<std::int32_t>(first + i));
+        }
     }
     if (!rewrite.changed.empty() && !file.Sync()) rewrite.writeFailed = true;
     return rewrite;

@@ -39,6 +39,7 @@ struct PostalRewrite {
     bool writeFailed = false;           // the rewriting stopped at a failed write
 };
 
-// Writes the proposed codes into their records, each record in one write, the rest of each
-// record unchanged. A record that no longer holds the code it was checked with is skipped.
+// Writes the proposed codes into their records, each record whole in one write (neighbours
+// may share one), the rest of each record unchanged; changed comes in ascending order. A
+// record that no longer holds the code it was checked with is skipped.
 PostalRewrite RewritePostalCodes(AddressFile& file, const std::vector<PostalProposal>& accepted);

@@ -34,6 +34,9 @@ PostalCheckWindow::PostalCheckWindow(AddressBookWindow& book, PostalDictionary& 
     Label1->setObjectName("Label1");
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
+    // A book of old codes can give tens of thousands of lines: all of one height, laid out at once.
+    List1->setUniformItemSizes(true);
+    List1->setLayoutMode(QListView::Batched);
     Command1 = NewButton(this, "Command1", "書き換え");
     Command2 = NewButton(this, "Command2", "全部選ぶ");
     Command3 = NewButton(this, "Command3", "全部外す");
@@ -62,9 +65,10 @@ void PostalCheckWindow::ShowProposals()
     }
     proposals_ = std::move(check.proposals);
     for (const PostalProposal& proposal : proposals_) {
-        auto* item = new QListWidgetItem(ProposalLine(proposal), List1);
+        auto* item = new QListWidgetItem(ProposalLine(proposal));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
+        List1->addItem(item);
     }
     QString text = proposals_.empty()
                        ? QString::fromUtf8("直す郵便番号はありません")
@@ -92,12 +96,13 @@ void PostalCheckWindow::Rewrite()
             accepted.push_back(proposals_[static_cast<size_t>(i)]);
     }
     const PostalRewrite rewrite = RewritePostalCodes(bookWindow_.Book().File(), accepted);
+    const auto changed = [&rewrite](std::int32_t n) {
+        return std::binary_search(rewrite.changed.begin(), rewrite.changed.end(), n);
+    };
     for (int i = 0; i < List1->count(); ++i) {
         QListWidgetItem* item = List1->item(i);
         const PostalProposal& proposal = proposals_[static_cast<size_t>(i)];
-        if (std::find(rewrite.changed.begin(), rewrite.changed.end(), proposal.recordNo) ==
-            rewrite.changed.end())
-            continue;
+        if (!changed(proposal.recordNo)) continue;
         item->setFlags(Qt::ItemIsEnabled);
         item->setData(Qt::CheckStateRole, QVariant());
         item->setText(QString::fromUtf8("変更済  ") + ProposalLine(proposal));
@@ -105,19 +110,15 @@ void PostalCheckWindow::Rewrite()
     QString text = QString::fromUtf8("%1件を書き換えました").arg(rewrite.changed.size());
     if (rewrite.writeFailed) text += QString::fromUtf8(" 書き込みに失敗したので残りは書き換えていません");
     Label1->setText(text);
-    ShowInBook(rewrite);
-}
 
-void PostalCheckWindow::ShowInBook(const PostalRewrite& rewrite)
-{
+    // The shown record's box keeps up with a code written into its record.
     AddressBook& book = bookWindow_.Book();
+    const std::int32_t shown = book.CurrentRecordNo();
+    if (!book.BoxesShowCurrent() || !changed(shown)) return;
+    const auto proposal = std::find_if(proposals_.begin(), proposals_.end(),
+                                       [shown](const PostalProposal& p) { return p.recordNo == shown; });
     bookWindow_.PullBoxes();
-    if (!book.BoxesShowCurrent()) return;
-    for (const PostalProposal& proposal : proposals_)
-        if (proposal.recordNo == book.CurrentRecordNo() &&
-            std::find(rewrite.changed.begin(), rewrite.changed.end(), proposal.recordNo) !=
-                rewrite.changed.end())
-            book.fields[AddressField::PostalCode] = proposal.newCode;
+    book.fields[AddressField::PostalCode] = proposal->newCode;
     bookWindow_.PushBoxes();
 }
 

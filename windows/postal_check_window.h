@@ -22,8 +22,6 @@ private:
     void ShowProposals();
     void TickAll(bool ticked);
     void Rewrite();
-    // The shown record's box keeps up with a code written into its record.
-    void ShowInBook(const PostalRewrite& rewrite);
 
     AddressBookWindow& bookWindow_;
     PostalDictionary& dictionary_;

@@ -192,3 +192,28 @@ TEST_F(PostalCheckTest, ProposesSevenDigitCodesAndRewritesOnlyTheAcceptedRecords
     EXPECT_TRUE(RewritePostalCodes(file, {check.proposals[0]}).changed.empty());
     EXPECT_EQ(ReadBytes("JYUSHO.DAT"), expected);
 }
+
+TEST_F(PostalCheckTest, NeighboursAreWrittenWholeAndARecordChangedSinceTheCheckIsLeftAlone)
+{
+    std::string bytes;
+    for (const char* name : {"一", "二", "三", "四"})
+        bytes += RecordBytes(Postal(name, "100-01", "東京都大島町元町"));
+    WriteBytes("JYUSHO.DAT", bytes);
+    AddressFile file;
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    PostalDictionary dictionary = SmallDictionary();
+    std::vector<PostalProposal> proposals = CheckPostalCodes(file, dictionary).proposals;
+    ASSERT_EQ(proposals.size(), 4u);
+    // Record 3 gets another code after the check; the proposals come in any order.
+    AddressFields third = Postal("三", "100-0102", "東京都大島町元町");
+    ASSERT_TRUE(file.WriteRecord(3, EncodeRecord(third)));
+    std::swap(proposals[0], proposals[3]);
+
+    const PostalRewrite rewrite = RewritePostalCodes(file, proposals);
+    EXPECT_FALSE(rewrite.writeFailed);
+    EXPECT_EQ(rewrite.changed, (std::vector<std::int32_t>{1, 2, 4}));
+    std::string expected = bytes;
+    for (const int n : {0, 1, 3}) expected.replace(static_cast<size_t>(n) * 512 + 462, 2, "01");
+    expected.replace(2 * 512, 512, RecordBytes(third));
+    EXPECT_EQ(ReadBytes("JYUSHO.DAT"), expected);
+}
