@@ -67,6 +67,7 @@ def main():
     parser.add_argument("work")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--sizes", default="100000,1000000")
+    parser.add_argument("--only", default="", help="run only the rows whose work contains this text")
     args = parser.parse_args()
 
     job = os.path.abspath(os.path.join(args.build, "bench", "tomoka-bench-job"))
@@ -103,6 +104,8 @@ def main():
              ["sort", sch, "-o", w("SORTED.SCH")], "LC_ALL=C sort to a file", 1.2, 2.0),
         ]
         for work, data, program, reference, label, goal, peak_goal in table:
+            if args.only not in work:
+                continue
             print(f"{work} at {count} ...", file=sys.stderr)
             sides = alternate(program, reference, args.runs, restore if "rewrite" in work else None, env)
             p = [s for s, _ in sides["program"]]
