@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Times the program's batch jobs as whole processes against their reference tools.
+"""Times the program's jobs as whole processes against their reference tools.
 
-Each row runs one job of the program's real code (tomoka-bench-job) and a reference tool
-doing the same work on the same files, alternately (program, tool, program, tool, ...), each
-after one warm-up run, and reports the medians with their min-max, the median of the
-run-by-run ratios, and the most memory each process held. Tools are started directly (no
-shell in between); their output goes to /dev/null.
+Each row runs one job of the program's real code (tomoka-bench-job for the batch jobs,
+tomoka-print-job for printing, the probes for start-up and exit) and a reference tool doing
+the same work on the same files, alternately (program, tool, program, tool, ...), after one
+warm-up round, and reports the medians with their min-max, the median of the run-by-run
+ratios, and the most memory the program's process held. Tools are started directly (no
+shell in between); their output goes to /dev/null. Start-up and exit run on an Xvfb server
+of their own.
 
-Usage: whole_process.py BUILD_DIR WORK_DIR [--runs N] [--sizes 100000,1000000]
+Usage: whole_process.py BUILD_DIR WORK_DIR [--runs N] [--sizes 100000,1000000] [--only TEXT]
 """
 import argparse
+import glob
 import os
 import shutil
 import statistics
@@ -17,37 +20,61 @@ import subprocess
 import sys
 import time
 
+import print_references
+
 
 PEAK_FILE = os.path.abspath("bench-peak.txt")
 
 
-def run(argv, env=None):
-    """Runs argv to its end; returns (seconds, peak MB or None, exit status).
+def run(commands, env=None, output=None):
+    """Runs the commands one after another, each to its end; returns (seconds, peak MB or None,
+    exit status of the first that failed or 0, monotonic time of the end in ns).
 
     The peak is the job's own report: a child's usage figures start from its parent's size."""
     if os.path.exists(PEAK_FILE):
         os.remove(PEAK_FILE)
     start = time.perf_counter()
-    child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=env)
-    _, status, _ = os.wait4(child.pid, 0)
+    status = 0
+    for argv in commands:
+        with open(output or os.devnull, "wb") as out:
+            child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, env=env)
+            _, raw, _ = os.wait4(child.pid, 0)
+        status = os.waitstatus_to_exitcode(raw)
+        if status != 0:
+            break
+    ended = time.monotonic_ns()
     seconds = time.perf_counter() - start
     peak = None
     if os.path.exists(PEAK_FILE):
         with open(PEAK_FILE) as f:
             peak = int(f.read()) / 1024.0
-    return seconds, peak, os.waitstatus_to_exitcode(status)
+    return seconds, peak, status, ended
 
 
-def alternate(program, reference, runs, prepare=None, env=None):
-    """Runs both alternately; returns per side the list of (seconds, peak)."""
+def after_mark(output, ended):
+    """The seconds from the probe's mark (the last number it printed, steady_clock ns) to ended."""
+    with open(output) as f:
+        marks = f.read().split()
+    if not marks:
+        raise RuntimeError("the probe printed no mark")
+    return (ended - int(marks[-1])) / 1e9
+
+
+def alternate(program, reference, runs, prepare=None, env=None, from_mark=False):
+    """Runs both sides alternately, each a list of commands, prepare(side) before each; returns
+    per side the list of (seconds, peak). With from_mark, a side's time is from its mark to its
+    end."""
     sides = {"program": [], "reference": []}
+    output = os.path.abspath("probe-output.txt") if from_mark else None
     for i in range(runs + 1):
-        for side, argv in (("program", program), ("reference", reference)):
+        for side, commands in (("program", program), ("reference", reference)):
             if prepare:
-                prepare()
-            seconds, peak, status = run(argv, env)
+                prepare(side)
+            seconds, peak, status, ended = run(commands, env, output)
             if status != 0:
-                raise RuntimeError(f"{' '.join(argv)} ended with {status}")
+                raise RuntimeError(f"{' '.join(commands[-1])} ended with {status}")
+            if from_mark:
+                seconds = after_mark(output, ended)
             if i > 0:  # the first round warms the caches
                 sides[side].append((seconds, peak))
     return sides
@@ -61,6 +88,156 @@ def ms(seconds):
     return f"{seconds * 1000:.1f}" if seconds >= 0.01 else f"{seconds * 1000:.2f}"
 
 
+class Row:
+    """One line of the table: both sides' commands and the goal.
+
+    goal is the largest ratio of the medians' run-by-run ratios, or with extra_ms the most
+    milliseconds the program may take beyond the reference. scale turns the ratio into one per
+    unit of work when the two sides do different amounts of it (labels)."""
+
+    def __init__(self, work, size, program, reference, label, goal, extra_ms=False, peak_goal=None,
+                 file_mb=None, scale=1.0, prepare=None, from_mark=False, check=None):
+        self.__dict__.update(locals())
+        del self.__dict__["self"]
+
+
+def measure(row, runs, env):
+    print(f"{row.work} at {row.size} ...", file=sys.stderr)
+    sides = alternate(row.program, row.reference, runs, row.prepare, env, row.from_mark)
+    p = [s for s, _ in sides["program"]]
+    r = [s for s, _ in sides["reference"]]
+    if row.check:
+        row.check()
+    peaks = [m for _, m in sides["program"] if m is not None]
+    peak = max(peaks) if peaks else None
+    if row.extra_ms:
+        extras = [(a - b) * 1000 for a, b in zip(p, r)]
+        met = statistics.median(extras) <= row.goal
+        m, lo, hi = spread(extras)
+        compared = f"{m:+.1f} ms ({lo:+.1f}–{hi:+.1f})"
+        goal = f"≤ +{row.goal:g} ms"
+    else:
+        ratios = [a / b * row.scale for a, b in zip(p, r)]
+        met = statistics.median(ratios) <= row.goal
+        m, lo, hi = spread(ratios)
+        compared = f"{m:.2f} ({lo:.2f}–{hi:.2f})" if m >= 0.1 else f"{m:.4f} ({lo:.4f}–{hi:.4f})"
+        goal = f"≤ {row.goal:g}×" if row.scale == 1.0 else f"≤ {row.goal:g}× per label (≥ {1 / row.goal:g}× ahead)"
+    if row.peak_goal is not None:
+        met = met and peak is not None and peak <= row.peak_goal * row.file_mb
+        goal += f", peak ≤ {row.peak_goal:g}× file"
+    return (row.work, row.size, spread(p), row.label, spread(r), compared, goal, "yes" if met else "NO", peak)
+
+
+def batch_rows(job, floor, count):
+    """The batch jobs at count records or lines, on sample files made once."""
+    n = str(count)
+    dat, csv, utf8, sch = f"JYUSHO-{n}.DAT", f"ALL-{n}.CSV", f"ALL-{n}-UTF8.CSV", f"SCHED-{n}.SCH"
+    if not all(os.path.exists(p) for p in (dat, csv, utf8, sch)):
+        print(f"making the samples of {count} records ...", file=sys.stderr)
+        subprocess.run([job, "make-address", n, "."], check=True)
+    pristine = f"SCHED-{n}.ORIG"
+    shutil.copyfile(sch, pristine)
+    restore = lambda side: shutil.copyfile(pristine, sch)
+    size = os.path.getsize
+    table = [
+        ("Address search, nothing found", dat, [job, "search", dat], ["cat", dat], "cat", 1.2, None),
+        ("List page with a name condition", dat, [job, "list", dat], ["cat", dat], "cat", 1.2, None),
+        ("CSV import, UTF-8 file", utf8, [job, "import", utf8, "OUT.DAT"],
+         ["iconv", "-f", "UTF-8", "-t", "CP932", utf8], "iconv -f UTF-8 -t CP932", 1.0, None),
+        ("CSV import, CP932 file", csv, [job, "import", csv, "OUT.DAT"],
+         [floor, csv, str(size(dat)), "FLOOR.DAT"], "write floor: read CSV, write + fsync records", 1.2, None),
+        ("CSV export", dat, [job, "export", dat, "OUT.CSV"],
+         [floor, dat, str(size(csv)), "FLOOR.CSV"], "write floor: read records, write + fsync CSV", 1.3, None),
+        ("Schedule load", sch, [job, "schedule-load", sch], ["cat", sch], "cat", 4.0, None),
+        ("Schedule load + sort + rewrite", sch, [job, "schedule-rewrite", sch],
+         ["sort", sch, "-o", "SORTED.SCH"], "LC_ALL=C sort to a file", 1.2, 2.0),
+    ]
+    return [Row(work, f"{count // 1000}k · {size(data) / 1e6:.0f} MB", [program], [reference], label, goal,
+                peak_goal=peak_goal, file_mb=size(data) / 1e6, prepare=restore if "rewrite" in work else None)
+            for work, data, program, reference, label, goal, peak_goal in table]
+
+
+def pdf_pages(path):
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    return int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
+
+
+def program_pdfs():
+    return sorted(glob.glob("TOMOKA-*.pdf"))
+
+
+def remove_program_pdfs(side):
+    for path in program_pdfs() if side == "program" else []:
+        os.remove(path)
+
+
+def expect_pages(expected):
+    """A check that the last run of each side wrote a PDF file of the expected pages."""
+    def check():
+        for path, pages in expected():
+            found = pdf_pages(path)
+            if found != pages:
+                raise RuntimeError(f"{path} has {found} pages, not {pages}")
+    return check
+
+
+def print_rows(build):
+    """1,000 vertical postcards against uplatex + dvipdfmx of the same cards; 10,000 labels
+    against glabels-3-batch of 1,000 (it grows faster than the labels: the ratio is per label)."""
+    print_job = os.path.abspath(os.path.join(build, "bench", "tomoka-print-job"))
+    with open("cards.tex", "w", encoding="utf-8") as f:
+        f.write(print_references.postcards_tex(1000))
+    with open("labels-1000.csv", "w", encoding="utf-8") as f:
+        f.write(print_references.labels_csv(1000))
+    with open("labels.glabels", "w", encoding="utf-8") as f:
+        f.write(print_references.labels_glabels("labels-1000.csv"))
+    tex = [["uplatex", "-interaction=batchmode", "-halt-on-error", "cards.tex"],
+           ["dvipdfmx", "-q", "-p", "100mm,148mm", "-f", "uptex-ipa.map", "cards.dvi"]]
+    glabels = [["glabels-3-batch", "-o", "labels.pdf", "labels.glabels"]]
+    last = lambda: program_pdfs()[-1]
+    return [
+        Row("1,000 vertical postcards to PDF", "1,000 cards · 100 × 148 mm", [[print_job, "postcards", "1000"]],
+            tex, "uplatex + dvipdfmx, IPAMincho", 0.5, prepare=remove_program_pdfs,
+            check=expect_pages(lambda: [(last(), 1000), ("cards.pdf", 1000)])),
+        Row("10,000 labels to PDF", "10,000 labels (glabels 1,000) · A4 3 × 8", [[print_job, "labels", "10000"]],
+            glabels, "glabels-3-batch, 1,000 labels", 0.01, scale=1000 / 10000, prepare=remove_program_pdfs,
+            check=expect_pages(lambda: [(last(), 417), ("labels.pdf", 42)])),
+    ]
+
+
+def start_xvfb():
+    """An Xvfb server of its own; returns (process, display)."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0",
+                               "1280x1024x24"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write)
+    display = os.read(read, 32).decode().strip()
+    os.close(read)
+    if not display:
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + display
+
+
+def window_rows(build, source):
+    """Start-up to the painted window and exit after the farewell voice, the program (demo
+    character, 1,000 learned pairs) against a minimal Qt window with one Japanese label."""
+    folder = os.path.abspath("startup")
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(os.path.join(source, "data", "demo"), folder)
+    with open(os.path.join(folder, "TOMOKA.USR"), "wb") as f:
+        f.write("".join(f"言葉{i},答え{i},\r\n" for i in range(1, 1001)).encode("cp932"))
+    probe = lambda name, mode: [[os.path.abspath(os.path.join(build, "bench", name)), mode]]
+    label = "minimal Qt window, one Japanese label"
+    return folder, [
+        Row("Start-up to the painted window (Xvfb)", "demo character, 1,000 pairs",
+            probe("main_window_probe", "start"), probe("minimal_window_probe", "start"), label, 1.05),
+        Row("Exit, end of farewell voice to process end (Xvfb)", "demo character, 1,000 pairs",
+            probe("main_window_probe", "exit"), probe("minimal_window_probe", "exit"), label, 10,
+            extra_ms=True, from_mark=True),
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -70,64 +247,46 @@ def main():
     parser.add_argument("--only", default="", help="run only the rows whose work contains this text")
     args = parser.parse_args()
 
-    job = os.path.abspath(os.path.join(args.build, "bench", "tomoka-bench-job"))
-    floor = os.path.abspath(os.path.join(args.build, "bench", "tomoka-write-floor"))
+    build = os.path.abspath(args.build)
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    job = os.path.join(build, "bench", "tomoka-bench-job")
+    floor = os.path.join(build, "bench", "tomoka-write-floor")
     os.makedirs(args.work, exist_ok=True)
     # The program writes only inside its working folder: every job runs in the work folder.
     os.chdir(args.work)
     global PEAK_FILE
     PEAK_FILE = os.path.abspath("bench-peak.txt")
     env = dict(os.environ, LC_ALL="C", TOMOKA_BENCH_PEAK=PEAK_FILE)
-    rows = []
-    for count in (int(s) for s in args.sizes.split(",")):
-        n = str(count)
-        w = lambda name: name
-        dat, csv, utf8, sch = w(f"JYUSHO-{n}.DAT"), w(f"ALL-{n}.CSV"), w(f"ALL-{n}-UTF8.CSV"), w(f"SCHED-{n}.SCH")
-        if not all(os.path.exists(p) for p in (dat, csv, utf8, sch)):
-            print(f"making the samples of {count} records ...", file=sys.stderr)
-            subprocess.run([job, "make-address", n, "."], check=True)
-        pristine = w(f"SCHED-{n}.ORIG")
-        shutil.copyfile(sch, pristine)
-        restore = lambda: shutil.copyfile(pristine, sch)
-        size = lambda p: os.path.getsize(p)
-        table = [
-            ("Address search, nothing found", dat, [job, "search", dat], ["cat", dat], "cat", 1.2, None),
-            ("List page with a name condition", dat, [job, "list", dat], ["cat", dat], "cat", 1.2, None),
-            ("CSV import, UTF-8 file", utf8, [job, "import", utf8, w("OUT.DAT")],
-             ["iconv", "-f", "UTF-8", "-t", "CP932", utf8], "iconv -f UTF-8 -t CP932", 1.0, None),
-            ("CSV import, CP932 file", csv, [job, "import", csv, w("OUT.DAT")],
-             [floor, csv, str(size(dat)), w("FLOOR.DAT")], "write floor: read CSV, write + fsync records", 1.2, None),
-            ("CSV export", dat, [job, "export", dat, w("OUT.CSV")],
-             [floor, dat, str(size(csv)), w("FLOOR.CSV")], "write floor: read records, write + fsync CSV", 1.3, None),
-            ("Schedule load", sch, [job, "schedule-load", sch], ["cat", sch], "cat", 4.0, None),
-            ("Schedule load + sort + rewrite", sch, [job, "schedule-rewrite", sch],
-             ["sort", sch, "-o", w("SORTED.SCH")], "LC_ALL=C sort to a file", 1.2, 2.0),
-        ]
-        for work, data, program, reference, label, goal, peak_goal in table:
-            if args.only not in work:
-                continue
-            print(f"{work} at {count} ...", file=sys.stderr)
-            sides = alternate(program, reference, args.runs, restore if "rewrite" in work else None, env)
-            p = [s for s, _ in sides["program"]]
-            r = [s for s, _ in sides["reference"]]
-            ratios = [a / b for a, b in zip(p, r)]
-            peak = max(m for _, m in sides["program"] if m is not None)
-            file_mb = size(data) / 1e6
-            met = statistics.median(ratios) <= goal and (peak_goal is None or peak <= peak_goal * file_mb)
-            rows.append((work, f"{count // 1000}k · {file_mb:.0f} MB", spread(p), label, spread(r),
-                         spread(ratios), f"≤ {goal:g}×" + (f", peak ≤ {peak_goal:g}× file" if peak_goal else ""),
-                         "yes" if met else "NO", peak))
-        os.remove(pristine)
+    results = []
+    for count in (int(s) for s in args.sizes.split(",") if s):
+        results += [measure(row, args.runs, env) for row in batch_rows(job, floor, count) if args.only in row.work]
+        os.remove(f"SCHED-{count}.ORIG")
+    printing = [row for row in print_rows(build) if args.only in row.work]
+    print_env = dict(env, QT_QPA_PLATFORM="offscreen")
+    results += [measure(row, args.runs, print_env) for row in printing]
+    folder, windows = window_rows(build, source)
+    windows = [row for row in windows if args.only in row.work]
+    if windows:
+        server, display = start_xvfb()
+        try:
+            window_env = dict(env, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+            here = os.getcwd()
+            os.chdir(folder)
+            results += [measure(row, args.runs, window_env) for row in windows]
+            os.chdir(here)
+        finally:
+            server.terminate()
+            server.wait()
 
-    print(f"Whole processes, {args.runs} alternated runs after a warm-up, {time.strftime('%Y-%m-%d')}; "
+    print(f"Whole processes, {args.runs} alternated runs after a warm-up round, {time.strftime('%Y-%m-%d')}; "
           "times in ms as median (min–max)")
     print()
     print("| work | size | program | reference | reference time | ratio | goal | met? | program peak |")
     print("|---|---|---|---|---|---|---|---|---|")
-    for work, size_text, p, label, r, ratio, goal, met, peak in rows:
+    for work, size_text, p, label, r, compared, goal, met, peak in results:
+        peak_text = "—" if peak is None else f"{peak:.1f} MB"
         print(f"| {work} | {size_text} | {ms(p[0])} ({ms(p[1])}–{ms(p[2])}) | {label} | "
-              f"{ms(r[0])} ({ms(r[1])}–{ms(r[2])}) | {ratio[0]:.2f} ({ratio[1]:.2f}–{ratio[2]:.2f}) | {goal} | "
-              f"{met} | {peak:.1f} MB |")
+              f"{ms(r[0])} ({ms(r[1])}–{ms(r[2])}) | {compared} | {goal} | {met} | {peak_text} |")
 
 
 if __name__ == "__main__":

@@ -25,6 +25,7 @@
 #include "address/csv_export.h"
 #include "address/csv_import.h"
 #include "address/csv_line.h"
+#include "bench/jobs/peak_report.h"
 #include "bench/jobs/sample_data.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
@@ -84,17 +85,6 @@ int ScheduleRewrite(const std::string& path)
 }
 
 int Job(const std::vector<std::string>& args);
-
-// Writes VmHWM of /proc/self/status to the file named by TOMOKA_BENCH_PEAK.
-void ReportPeak()
-{
-    const char* to = std::getenv("TOMOKA_BENCH_PEAK");
-    if (!to) return;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) std::ofstream(to) << std::atoll(line.c_str() + 6) << "\n";
-}
 
 }  // namespace
 
