@@ -158,6 +158,8 @@ void PagePainter::Page(const PageDrawing& page)
                                  box.height * perMillimetre));
     }
     painter_.setPen(Qt::black);
+    if (textFont_) painter_.setFont(*textFont_);
+    pageTransform_ = painter_.transform();
     for (const PageText& text : page.texts) DrawText(text, perMillimetre);
     painter_.restore();
     newPageDue_ = true;
@@ -175,13 +177,17 @@ void PagePainter::DrawText(const PageText& text, double perMillimetre)
         textMetrics_.emplace(font, painter_.device());
         textFontFamily_ = text.font;
         textFontSize_ = text.size;
+        painter_.setFont(font);
+        advances_.clear();
     }
-    painter_.setFont(*textFont_);
     const QFontMetricsF& metrics = *textMetrics_;
     const QString content = QString::fromStdString(text.text);
     const double size = text.size * perMillimetre;
     const double boxWidth = text.width * perMillimetre;
-    const double advance = metrics.horizontalAdvance(content);
+    // A card's texts are mostly single characters that recur: each is measured once per font.
+    auto known = advances_.find(content);
+    if (known == advances_.end()) known = advances_.insert(content, metrics.horizontalAdvance(content));
+    const double advance = *known;
     const double squeeze = advance > boxWidth && advance > 0 ? boxWidth / advance : 1.0;
     const double drawnWidth = advance * squeeze;
     const double left =
@@ -190,25 +196,27 @@ void PagePainter::DrawText(const PageText& text, double perMillimetre)
     // The em box is the font's ascent and descent scaled to the size asked for.
     const double baseline = top + size * metrics.ascent() / (metrics.ascent() + metrics.descent());
 
-    painter_.save();
+    // Only the transformation changes from one text to the next, so that the PDF file states
+    // nothing else again for each.
+    QTransform place = pageTransform_;
     switch (text.turn) {
         case PageText::Turn::QuarterRight: {
             const QPointF centre(text.x * perMillimetre + boxWidth / 2, top + size / 2);
-            painter_.translate(centre);
-            painter_.rotate(90);
-            painter_.translate(-centre);
+            place.translate(centre.x(), centre.y());
+            place.rotate(90);
+            place.translate(-centre.x(), -centre.y());
             break;
         }
         case PageText::Turn::UpperRight:
-            painter_.translate(size * 0.55, -size * 0.6);
+            place.translate(size * 0.55, -size * 0.6);
             break;
         case PageText::Turn::None:
             break;
     }
-    painter_.translate(left, baseline);
-    painter_.scale(squeeze, 1.0);
+    place.translate(left, baseline);
+    place.scale(squeeze, 1.0);
+    painter_.setTransform(place);
     painter_.drawText(QPointF(0, 0), content);
-    painter_.restore();
 }
 
 bool PagePainter::End()

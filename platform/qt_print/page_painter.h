@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QString>
+#include <QTransform>
 #include <optional>
 #include <string>
 
@@ -57,6 +59,8 @@ private:
     std::optional<QFontMetricsF> textMetrics_;
     std::string textFontFamily_;
     double textFontSize_ = 0;
+    QHash<QString, double> advances_;  // of the texts drawn in textFont_
+    QTransform pageTransform_;         // millimetres from the drawn page's edge
 };
 
 // The PDF settings of the program's own output: drawn pages reach the paper's edge, lines
