@@ -152,7 +152,8 @@ def batch_rows(job, floor, count):
         ("Schedule load + sort + rewrite", sch, [job, "schedule-rewrite", sch],
          ["sort", sch, "-o", "SORTED.SCH"], "LC_ALL=C sort to a file", 1.2, 2.0),
     ]
-    return [Row(work, f"{count // 1000}k · {size(data) / 1e6:.0f} MB", [program], [reference], label, goal,
+    count_text = f"{count / 1e6:g}M" if count >= 1000000 else f"{count / 1000:g}k"
+    return [Row(work, f"{count_text} · {size(data) / 1e6:.0f} MB", [program], [reference], label, goal,
                 peak_goal=peak_goal, file_mb=size(data) / 1e6, prepare=restore if "rewrite" in work else None)
             for work, data, program, reference, label, goal, peak_goal in table]
 
