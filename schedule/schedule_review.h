@@ -32,8 +32,9 @@ public:
     FileResult ArchiveXday(int row);
     // Moves the lines of a list that ended before today to the archive.
     FileResult ArchivePast(List list, const std::string& today);
-    // Writes the lists back, keeping lines that were appended to the file meanwhile.
-    FileResult Save(const std::string& path) const;
+    // Writes the lists back, keeping lines that were appended to the file meanwhile;
+    // otherFiles as for SaveSchedule.
+    FileResult Save(const std::string& path, const std::vector<std::string>& otherFiles = {}) const;
 
 private:
     ScheduleList& LinesOf(List list);

@@ -12,6 +12,7 @@
 #include "core/unstorable_text.h"
 #include "schedule/parse_date.h"
 #include "schedule/schedule_line.h"
+#include "schedule/schedule_target.h"
 #include "windows/archive_viewer_window.h"
 #include "windows/edit_menu.h"
 #include "windows/enter_key_filter.h"
@@ -331,7 +332,7 @@ void ScheduleReviewWindow::ArchivePastLines(ListKind kind)
 void ScheduleReviewWindow::Save()
 {
     if (!ConfirmUnstorableText(context_.platform.dialogs, review_.TypedTexts(), kTitle)) return;
-    const FileResult saved = review_.Save(review_.Path());
+    const FileResult saved = review_.Save(review_.Path(), FilesInOtherUse(context_.state));
     if (!saved) {
         // The lists stay in the window, so the user can try again.
         context_.platform.dialogs.Tell("スケジュールを保存できなかった。\n" + saved.error, kTitle);

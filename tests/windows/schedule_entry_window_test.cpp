@@ -145,6 +145,24 @@ TEST_F(ScheduleEntryWindowTest, FailedAppendKeepsTheWindowAndItsBoxes)
     EXPECT_NE(world.stage.speech.find("書き込めなかった"), std::string::npos);
 }
 
+TEST_F(ScheduleEntryWindowTest, TheWordFileAndTheLockAreNeverTheSchedule)
+{
+    world.state.config.WordFileName = "WORDS.TXT";
+    WriteBytes("WORDS.TXT", "words");
+    WriteBytes(".tomoka.lock", "4242\n");
+    for (const char* name : {"WORDS.TXT", ".tomoka.lock"}) {
+        world.state.config.ScheduleFileName = name;
+        FindWidget<QLineEdit>(*window, "Text1")->setText("1999/12/25");
+        FindWidget<QLineEdit>(*window, "Text3")->setText("会議");
+        FindWidget<QPushButton>(*window, "Command1")->click();
+        EXPECT_NE(world.stage.speech.find("スケジュールに書き込めなかった"), std::string::npos)
+            << world.stage.speech;
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_EQ(ReadBytes("WORDS.TXT"), "words");
+    EXPECT_EQ(ReadBytes(".tomoka.lock"), "4242\n");
+}
+
 TEST_F(ScheduleEntryWindowTest, CancelAndEditMenu)
 {
     FindWidget<QLineEdit>(*window, "Text3")->setText("abcdef");
