@@ -30,6 +30,9 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& root)
         const std::string name = entry.path().lexically_relative(root).string();
         if (entry.is_symlink()) {
             files[name] = "link to " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file() && entry.file_size() > (64u << 20)) {
+            // Huge (sparse) files are told apart by their length.
+            files[name] = "a file of " + std::to_string(entry.file_size()) + " bytes";
         } else if (entry.is_regular_file()) {
             std::ifstream in(entry.path(), std::ios::binary);
             files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -38,8 +38,9 @@ private:
 void SetTestEnvironment();
 void FailOnUnscriptedDialogs();
 
-// Every name below root (links not followed) with what it holds: a plain file's bytes, a
-// link's target, or the kind of file. Two snapshots are equal when nothing below root changed.
+// Every name below root (links not followed) with what it holds: a plain file's bytes (the
+// length only of one over 64 MiB), a link's target, or the kind of file. Two snapshots are equal when nothing
+// below root changed.
 std::map<std::string, std::string> FolderSnapshot(const std::string& root);
 
 // A TempDirTest with a TestWorld.
