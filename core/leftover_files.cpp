@@ -22,7 +22,7 @@ long ParsePid(std::string_view digits)
     if (digits.empty() || digits[0] == '0' || digits.size() > 10) return 0;
     long pid = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (error != std::errc() || end != digits.data() + digits.size() || pid > INT_MAX) return 0;
+    if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0 || pid > INT_MAX) return 0;
     return pid;
 }
 
