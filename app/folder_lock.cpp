@@ -59,7 +59,8 @@ FolderLock::Result FolderLock::Refusal() const
     if (S_ISLNK(st.st_mode))
         return Refused("このフォルダの" + name +
                        "はリンクになっています。誰かが置いたものかもしれないので、起動しません。");
-    if (!S_ISREG(st.st_mode))
+    // A second name could lead to a file elsewhere.
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1)
         return Refused("このフォルダの" + name + "はふつうのファイルではないので、起動できません。");
     if (IsHeld(path_))
         return Refused("このフォルダは、もう一つ起動しているプログラムが使っています。", kInUseTitle);
@@ -83,7 +84,8 @@ FolderLock::Result FolderLock::TryLock()
             ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0) return Refusal();
         struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1 ||
+            opened.st_uid != ::geteuid()) {
             ::close(fd);
             return Refusal();
         }

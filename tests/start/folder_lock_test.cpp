@@ -88,6 +88,10 @@ TEST_F(FolderLockTest, ALockFileThatIsNoPlainFileIsRefused)
 {
     ASSERT_EQ(::mkfifo(".tomoka.lock", 0600), 0);
     ExpectRefusal("ふつうのファイルではない");
+    fs::remove(".tomoka.lock");
+    // A second name of a file outside the folder.
+    fs::create_hard_link("../outside.txt", ".tomoka.lock");
+    ExpectRefusal("ふつうのファイルではない");
 }
 
 TEST_F(FolderLockTest, AFolderThatCannotBeWrittenIsSaidSo)
