@@ -1,6 +1,8 @@
 // The program itself, started in a folder with a character: it ends on SIGTERM, SIGHUP and
-// SIGINT by the exit sequence, and refuses to start without touching a file when another copy
-// holds the folder; memory that runs out is reported.
+// SIGINT by the exit sequence (and says so when a save then fails), and refuses to start
+// without touching a file when another copy or anything else is in the way of the lock; the
+// notes, links and names a stranger may plant leave every file as it was; two starts in a new
+// data folder copy the demo once; memory that runs out is reported.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
