@@ -76,9 +76,9 @@ void AddLabel(Context& context, const AddressToPrint& address)
     if (!address.postalCode.empty())
         PlaceText(sheet.lines[LabelSheetState::kPostalCode], column, width, address.postalCode);
     PlaceAddress(sheet, column, width, address.address);
-    PlaceName(
-        sheet, column, width,
-        TrimBlanks(AlternativeName(address.name, settings.AlternativeNameOption) + Honorific(address.id)));
+    PlaceName(sheet, column, width,
+              TrimBlanks(NameInOneLine(AlternativeName(address.name, settings.AlternativeNameOption),
+                                       Honorific(address.id))));
 
     if (sheet.LabelsWaiting == layout.LabelsPerRow) {
         ++sheet.RowsPrinted;

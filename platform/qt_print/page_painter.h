@@ -55,6 +55,7 @@ private:
     long long line_ = 0;  // on the current page; may pass the page after empty lines
     std::optional<QFont> textFont_;
     std::optional<QFontMetricsF> textMetrics_;
+    double textEmAscent_ = 0.88;
     std::string textFontFamily_;
     double textFontSize_ = 0;
 };

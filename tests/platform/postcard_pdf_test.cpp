@@ -48,19 +48,22 @@ TEST_F(PostcardPdfTest, EachFormatPrintsOnItsOwnPaper)
     struct Case {
         PaperSize paper;
         SheetLayout layout;
+        size_t pages;  // envelopes have the sender on the back
     };
-    const Case cases[] = {{{100, 148}, SheetLayout::Vertical},
-                          {{120, 235}, SheetLayout::Vertical},
-                          {{148, 210}, SheetLayout::Text},
-                          {{210, 297}, SheetLayout::Text},
-                          {{235, 120}, SheetLayout::Text}};
+    const Case cases[] = {{{100, 148}, SheetLayout::Vertical, 1},
+                          {{120, 235}, SheetLayout::Vertical, 2},
+                          {{148, 210}, SheetLayout::Text, 1},
+                          {{210, 297}, SheetLayout::Text, 1},
+                          {{235, 120}, SheetLayout::Text, 2}};
     for (const Case& c : cases) {
         Format(0).paper = c.paper;
         Format(0).layout = c.layout;
         const auto sizes = PdfPageSizes(Print(kYamada));
-        ASSERT_EQ(sizes.size(), 1u);
-        EXPECT_NEAR(sizes[0].width, c.paper.width, 0.5);
-        EXPECT_NEAR(sizes[0].height, c.paper.height, 0.5);
+        ASSERT_EQ(sizes.size(), c.pages);
+        for (const PdfPageSize& size : sizes) {
+            EXPECT_NEAR(size.width, c.paper.width, 0.5);
+            EXPECT_NEAR(size.height, c.paper.height, 0.5);
+        }
     }
 }
 
@@ -105,6 +108,7 @@ protected:
 
 TEST_F(VerticalSideTest, EachPostalDigitStandsInsideItsBox)
 {
+    Format(0).senderCode = SenderCode::Boxes;
     const PostalBoxes boxes = AddresseeBoxes(100);
     const PostalBoxes sender = SenderBoxes({100, 148});
     std::vector<PdfWord> top, bottom;

@@ -24,7 +24,7 @@ TEST(VerticalForms, DigitsAsKanjiNumeralsFullWidthFormsAndTurnedMarks)
     const Case cases[] = {
         {"1-2-3", "一－二－三"},
         {"１０１号", "一〇一号"},
-        {"ABCビル 3F", "ＡＢＣビル_三Ｆ"},
+        {"ABビル 3F", "ＡＢビル_三Ｆ"},
         {"ﾃﾞﾊﾟｰﾄ", "デパート"},
         {"丸の内（本社）、", "丸の内（本社）、"},
     };
