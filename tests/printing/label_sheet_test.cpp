@@ -216,3 +216,18 @@ TEST_F(LabelSheetTest, LabelsStartAtTheirSlotsInTheBuffers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabelSheetTest, AJointNameIsPlacedInOneLineWithAnHonorificForEachGivenName)
+{
+    Add("林 学・恵");
+    Add("林　学・恵", "", "", "0");
+    Add("林 学・恵・実");
+    FlushLabels(world.context);
+    EXPECT_EQ(world.printer.jobs.back()[7], Line("林 学 様　恵 様", "林　学　恵", "林 学 様　恵 様"));
+    EXPECT_EQ(world.printer.jobs.back()[8], Line("", "", "　実 様"))
+        << "what passes the label goes on the second line";
+}
+
+}  // namespace
