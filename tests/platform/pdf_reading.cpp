@@ -1,5 +1,8 @@
 #include "tests/platform/pdf_reading.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -65,4 +68,25 @@ std::vector<std::string> PdfLayoutText(const std::string& path)
     for (const QString& page : text.split(QChar('\f'))) pages.push_back(page.toStdString());
     if (!pages.empty() && pages.back().empty()) pages.pop_back();
     return pages;
+}
+
+int RedPixels(const std::string& path, int page, double left, double top, double width, double height)
+{
+    constexpr int kDotsPerInch = 150;
+    const QString number = QString::number(page);
+    const QString prefix = QDir::current().absoluteFilePath("rendered-page");
+    Run("pdftoppm", {"-r", QString::number(kDotsPerInch), "-f", number, "-l", number, "-png", "-singlefile",
+                     QString::fromStdString(path), prefix});
+    const QImage image(prefix + ".png");
+    QFile::remove(prefix + ".png");
+    const double perMillimetre = kDotsPerInch / 25.4;
+    int red = 0;
+    for (int y = static_cast<int>(top * perMillimetre);
+         y < (top + height) * perMillimetre && y < image.height(); ++y)
+        for (int x = static_cast<int>(left * perMillimetre);
+             x < (left + width) * perMillimetre && x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() > 180 && colour.green() < 150 && colour.blue() < 150) ++red;
+        }
+    return red;
 }
