@@ -192,7 +192,10 @@ void PagePainter::DrawText(const PageText& text, double perMillimetre)
         font.setPointSizeF(text.size * kPointsPerMillimetre);
         textFont_.emplace(font);
         textMetrics_.emplace(font, painter_.device());
-        textEmAscent_ = EmAscent(font, *textMetrics_);
+        // The font's tables are read once a family; its sizes share the proportion.
+        const auto known = emAscents_.find(text.font);
+        textEmAscent_ = known != emAscents_.end() ? known->second
+                                                  : (emAscents_[text.font] = EmAscent(font, *textMetrics_));
         textFontFamily_ = text.font;
         textFontSize_ = text.size;
     }
