@@ -124,8 +124,9 @@ void PaperSettingsPanel::BuildControls()
     Text22 = NumberBox(Frame3, "Text22");
     Text23 = NumberBox(Frame3, "Text23");
     senderCode_ = ChoiceCombo(Frame3, "SenderPostalCodeCombo",
-                              {"用紙に合わせる", "枠に入れる", "〒と数字", "印刷しない"});
-    senderSide_ = ChoiceCombo(Frame3, "SenderSideCombo", {"用紙に合わせる", "表面", "裏面（2ページ目）"});
+                              {"用紙に合わせる（はがきは〒と数字）", "枠に入れる", "〒と数字", "印刷しない"});
+    senderSide_ =
+        ChoiceCombo(Frame3, "SenderSideCombo", {"用紙に合わせる（封筒は裏面）", "表面", "裏面（2ページ目）"});
     verticalNumbers_ =
         ChoiceCombo(Frame3, "VerticalNumbersCombo", {"漢数字（一二）", "位取り（十二）", "縦中横（12）"});
     Command5 = NewButton(Frame3, "Command5", "ﾌﾟﾚﾋﾞｭｰ");
