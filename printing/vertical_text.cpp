@@ -169,6 +169,37 @@ VerticalChar Sideways(std::u32string_view word)
     return vertical;
 }
 
+// Where the ink of an upright character begins and ends down its cell, in ems: most fill
+// about 0.1 to 0.9; the numerals 一, 二 and 三 leave much of their cells blank (as measured in
+// the IPA fonts; other Japanese fonts draw them alike).
+struct Ink {
+    double top, bottom;
+};
+Ink InkOf(const VerticalChar& c)
+{
+    if (c.text == "一") return {0.42, 0.51};
+    if (c.text == "二") return {0.19, 0.81};
+    if (c.text == "三") return {0.15, 0.86};
+    return {0.1, 0.9};
+}
+
+bool StandsUpright(const VerticalChar& c)
+{
+    return !c.text.empty() && c.turn == Turn::None && c.cells == 1;
+}
+
+// A dash between two upright characters moves to stand midway between their ink, so that the
+// gaps above and below it are even ("一－二" as well as "二－二").
+void CentreDashes(std::vector<VerticalChar>& chars)
+{
+    for (size_t i = 1; i + 1 < chars.size(); ++i) {
+        VerticalChar& dash = chars[i];
+        if (dash.text != "－" || !StandsUpright(chars[i - 1]) || !StandsUpright(chars[i + 1])) continue;
+        const double blankAbove = 1 - InkOf(chars[i - 1]).bottom, blankBelow = InkOf(chars[i + 1]).top;
+        dash.shiftUp = (blankAbove - blankBelow) / 2;
+    }
+}
+
 template <typename Test>
 size_t RunLength(std::u32string_view codes, size_t from, Test test)
 {
@@ -199,6 +230,7 @@ std::vector<VerticalChar> VerticalForms(std::string_view text, VerticalNumbers n
         }
         chars.push_back(OneChar(view[i++]));
     }
+    CentreDashes(chars);
     return chars;
 }
 
@@ -222,7 +254,7 @@ PageText PlaceChar(const VerticalChar& c, const std::string& font, double x, dou
         // Turned about its box's centre, the box comes to stand in the cells it takes.
         text.width = length;
         text.x = x - length / 2;
-        text.y = y + (length - size) / 2;
+        text.y = y + (length - size) / 2 - c.shiftUp * size;
         return text;
     }
     text.width = size;

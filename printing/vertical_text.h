@@ -15,7 +15,7 @@ struct VerticalChar {
     // side half a cell a letter.
     double cells = 1;
     // Moved within its cell, in ems: small kana stand in the upper right, as vertical type
-    // sets them.
+    // sets them; a dash moves up or down to stand midway between its neighbours' ink.
     double shiftRight = 0, shiftUp = 0;
 };
 
@@ -23,8 +23,8 @@ struct VerticalChar {
 // 一二, positional kanji 十二, or two digits across one cell), Latin letters upright and
 // full-width up to two in a row and longer words turned on their side, signs and half-width
 // kana in their full-width forms (a half-width voicing mark joins its kana), the long-vowel
-// mark, dashes and brackets turned, "、" and "。" in the upper right of their cells, small kana
-// and ヶ moved up and right.
+// mark, dashes and brackets turned (a dash midway between its neighbours), "、" and "。" in
+// the upper right of their cells, small kana and ヶ moved up and right.
 std::vector<VerticalChar> VerticalForms(std::string_view text,
                                         VerticalNumbers numbers = VerticalNumbers::Digits);
 

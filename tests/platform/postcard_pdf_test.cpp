@@ -265,6 +265,22 @@ TEST_F(VerticalSideTest, TheVerticalRulesReadBackFromThePdf)
     EXPECT_NEAR(word.Width(), size, 0.3);
 }
 
+// The ink of "一－二－三" down the address column (87 mm across, from 28 mm down, in cells
+// of 5.2 mm), in eight runs: 一, the dash, the two strokes of 二, the dash, the three of 三.
+TEST_F(VerticalSideTest, TheGapsAroundEachDashAreEven)
+{
+    for (const char* font : {"IPAMincho", "IPAGothic"}) {
+        Format(0).font = font;
+        const std::string file = Print({"", "山田", "", "1-2-3"});
+        const std::vector<InkRun> runs = InkRuns(file, 1, 87 - 2.5, 27, 5, 5.2 * 5 + 2);
+        ASSERT_EQ(runs.size(), 8u) << font;
+        const auto gap = [&](size_t upper) { return runs[upper + 1].top - runs[upper].bottom; };
+        EXPECT_NEAR(gap(0), gap(1), 0.2) << font << ": around the first dash";
+        EXPECT_NEAR(gap(3), gap(4), 0.25) << font << ": around the second dash";
+        EXPECT_GT(runs[1].bottom - runs[1].top, 3) << "the dash runs down the column";
+    }
+}
+
 TEST_F(PostcardPdfTest, OnAnEnvelopeTheSenderIsPrintedOnASecondPage)
 {
     Format(0).paper = {120, 235};

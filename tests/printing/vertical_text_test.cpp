@@ -136,6 +136,21 @@ TEST(VerticalForms, HalfWidthKanaBecomeFullWidthAndTheirVoicingMarksJoinThem)
     for (const Case& c : cases) EXPECT_EQ(Texts(VerticalForms(c.text)), c.shown) << c.text;
 }
 
+TEST(VerticalForms, ADashStandsMidwayBetweenTheInkOfItsNeighbours)
+{
+    // 一 is inked from 0.42 to 0.51 of its cell, 二 from 0.19 to 0.81, 三 from 0.15: the first
+    // dash moves up by half of (1 - 0.51) - 0.19, the second by half of (1 - 0.81) - 0.15.
+    const auto chars = VerticalForms("1-2-3");
+    ASSERT_EQ(chars.size(), 5u);
+    EXPECT_NEAR(chars[1].shiftUp, 0.15, 1e-9);
+    EXPECT_NEAR(chars[3].shiftUp, 0.02, 1e-9);
+    EXPECT_NEAR(VerticalForms("ビル-5")[2].shiftUp, 0, 1e-9) << "characters that fill their cells";
+    EXPECT_EQ(VerticalForms("1-ABC")[1].shiftUp, 0) << "a word on its side";
+    std::vector<PageText> out;
+    PlaceColumn(out, chars, "IPAMincho", 50, 10, 200, 10);
+    EXPECT_NEAR(out[1].y, 20 - 1.5, 1e-9);
+}
+
 // A column of every class, laid out at x 50 from 10 mm down in cells of 10 mm: the positions
 // are those of the cells, counted by hand.
 TEST(PlaceColumn, EachCharacterStandsInItsCells)
