@@ -104,14 +104,28 @@ std::optional<JointName> SplitJointName(std::string_view name)
     return joint;
 }
 
-std::string NameInOneLine(std::string_view name, std::string_view honorific)
+std::vector<std::string> NamePeople(std::string_view name, std::string_view honorific)
 {
     const auto joint = SplitJointName(name);
-    if (!joint) return std::string(name) + std::string(honorific);
-    std::string line = joint->family + joint->blank;
-    for (size_t i = 0; i < joint->givens.size(); ++i)
-        line += (i == 0 ? "" : std::string(kBetweenPeople)) + joint->givens[i] + std::string(honorific);
+    if (!joint) return {std::string(name) + std::string(honorific)};
+    std::vector<std::string> people;
+    for (const std::string& given : joint->givens)
+        people.push_back((people.empty() ? joint->family + joint->blank : std::string()) + given +
+                         std::string(honorific));
+    return people;
+}
+
+std::string PeopleInOneLine(const std::vector<std::string>& people)
+{
+    std::string line;
+    for (const std::string& person : people)
+        line += (line.empty() ? "" : std::string(kBetweenPeople)) + person;
     return line;
+}
+
+std::string NameInOneLine(std::string_view name, std::string_view honorific)
+{
+    return PeopleInOneLine(NamePeople(name, honorific));
 }
 
 std::vector<std::string> NameLines(std::string_view name, std::string_view honorific)

@@ -27,8 +27,11 @@ struct JointName {
 };
 std::optional<JointName> SplitJointName(std::string_view name);
 
-// The printed name followed by the honorific; a joint name in one line, each given name
-// with the honorific ("鈴木　一郎 様　恵子 様").
+// The people a printed name stands for, each with the honorific: "鈴木　一郎 様", "恵子 様" for
+// a joint name, the name and the honorific for any other.
+std::vector<std::string> NamePeople(std::string_view name, std::string_view honorific);
+// The people in one line, a full-width blank between them ("鈴木　一郎 様　恵子 様").
+std::string PeopleInOneLine(const std::vector<std::string>& people);
 std::string NameInOneLine(std::string_view name, std::string_view honorific);
 // The same in lines of fixed-pitch text: a joint name has a line for each given name, each
 // under the first and with the honorifics in one column.
