@@ -11,15 +11,15 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/voice_messages.h"
-#include "tests/support/test_world.h"
 #include "voice_helper/wav_stream.h"
+#include "tests/support/test_world.h"
 
 namespace {
 

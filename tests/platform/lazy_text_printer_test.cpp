@@ -33,8 +33,7 @@ TEST_F(LazyTextPrinterTest, ThePrintingModuleIsLoadedAtTheFirstJobAndPrints)
     EXPECT_EQ(told, "shown");
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator("."))
-        if (std::regex_match(entry.path().filename().string(),
-                             std::regex(R"(TOMOKA-\d{8}-\d{6}(-\d+)?\.pdf)")))
+        if (std::regex_match(entry.path().filename().string(), std::regex(R"(TOMOKA-\d{8}-\d{6}(-\d+)?\.pdf)")))
             ++files;
     EXPECT_EQ(files, 1);
 }
