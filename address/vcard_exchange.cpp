@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kReportedCards = 15;
+constexpr std::int64_t kReportedCards = 15;
 constexpr size_t kFlushBytes = 1 << 20;
 
 Dialogs& DialogsOf(AddressBook& book)
@@ -34,22 +34,36 @@ bool RefuseTarget(AddressBook& book, const std::string& target, bool writing)
     return false;
 }
 
-// One line per card that loses something, at most kReportedCards of them.
-std::string LossReport(const std::vector<VcardContact>& contacts)
-{
-    std::string report;
-    size_t cards = 0;
-    for (size_t i = 0; i < contacts.size(); ++i) {
-        const VcardContact& contact = contacts[i];
-        if (contact.notHeld.empty()) continue;
-        if (++cards > kReportedCards) continue;
-        report += std::to_string(i + 1) + "件目 " + contact.fields[AddressField::Name] + ":";
-        for (size_t k = 0; k < contact.notHeld.size(); ++k) report += (k ? "、" : " ") + contact.notHeld[k];
-        report += "\n";
+// One line per card that loses something, at most kReportedCards of them, gathered while
+// the file is read the first time.
+class LossReport {
+public:
+    void Add(const VcardContact& contact)
+    {
+        ++cards_;
+        const bool empty = IsEmptyCard(contact);
+        if (empty) ++skipped_;
+        if (contact.notHeld.empty() && !empty) return;
+        if (++losing_ > kReportedCards) return;
+        text_ += std::to_string(cards_) + "件目 " +
+                 contact.fields.values[static_cast<int>(AddressField::Name)] + ":";
+        if (empty) text_ += " 住所録に入る項目がないため追加しません";
+        for (size_t k = 0; k < contact.notHeld.size(); ++k)
+            text_ += (k || empty ? "、" : " ") + contact.notHeld[k];
+        text_ += "\n";
     }
-    if (cards > kReportedCards) report += "ほか" + std::to_string(cards - kReportedCards) + "件\n";
-    return report;
-}
+    std::string Text() const
+    {
+        return losing_ > kReportedCards ? text_ + "ほか" + std::to_string(losing_ - kReportedCards) + "件\n"
+                                        : text_;
+    }
+    std::int64_t Cards() const { return cards_; }
+    std::int64_t Skipped() const { return skipped_; }
+
+private:
+    std::string text_;
+    std::int64_t cards_ = 0, losing_ = 0, skipped_ = 0;
+};
 
 AddressFields ToCp932(const AddressFields& fields)
 {
@@ -72,17 +86,22 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     Dialogs& dialogs = DialogsOf(book);
     if (!dialogs.Confirm("vCard読み込みますか", target)) return;
     if (RefuseTarget(book, target, false)) return;
-    const std::optional<std::string> bytes = ReadFileBytes(target);
-    if (!bytes) {
+    // The file is read twice, a card at a time: first for the list of what cannot be held,
+    // then for the records, so that no size of file has to fit in memory.
+    LossReport losses;
+    const VcardFileRead checked = ReadVcardFile(target, [&losses](VcardContact&& contact) {
+        losses.Add(contact);
+        return true;
+    });
+    if (checked == VcardFileRead::NotOpened || checked == VcardFileRead::Failed) {
         dialogs.Tell("ファイルを読めません。", target);
         return;
     }
-    const std::vector<VcardContact> contacts = ParseVcards(*bytes);
-    if (contacts.empty()) {
+    if (losses.Cards() == 0) {
         dialogs.Tell("vCardが見つかりません。", target);
         return;
     }
-    if (const std::string report = LossReport(contacts);
+    if (const std::string report = losses.Text();
         !report.empty() && !dialogs.Confirm("次の内容は住所録に入りきりません。読み込みますか？\n" + report,
                                             target, DialogIcon::Exclamation))
         return;
@@ -90,10 +109,13 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     RecordAppender appender(book.File());
     ProgressThrottle report(progress);
     bool writing = true, stopped = false;
-    for (size_t i = 0; i < contacts.size() && writing && !stopped; ++i) {
-        writing = appender.Add(ToCp932(contacts[i].fields), static_cast<std::int64_t>(i + 1));
-        stopped = !report(static_cast<std::int64_t>(i + 1));
-    }
+    std::int64_t cards = 0;
+    const VcardFileRead read = ReadVcardFile(target, [&](VcardContact&& contact) {
+        ++cards;
+        if (!IsEmptyCard(contact)) writing = appender.Add(ToCp932(contact.fields), cards);
+        stopped = writing && !report(cards);
+        return writing && !stopped;
+    });
     if (writing) writing = appender.Flush();
     if (appender.Appended() > 0) {
         const std::int32_t last = book.File().RecordCount();
@@ -104,8 +126,12 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     const std::string done = std::to_string(appender.Appended()) + "件追加しました。";
     if (!writing)
         dialogs.Tell("住所ﾌｧｲﾙに書き込めません。" + done, target);
+    else if (read == VcardFileRead::Failed || read == VcardFileRead::NotOpened)
+        dialogs.Tell("ファイルを読めません。" + done, target);
     else if (stopped)
         dialogs.Tell("中止しました。" + done, target);
+    else if (losses.Skipped() > 0)
+        dialogs.Tell(std::to_string(cards) + "件のvCardを読み、" + done, target);
 }
 
 void ExportVcardFile(AddressBook& book, const std::string& target, const ProgressFunction& progress)
