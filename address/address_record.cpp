@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/cp932_bytes.h"
 #include "core/cp932.h"
+#include "core/cp932_bytes.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ void EncodeRawRecordInto(const AddressFields& cp932Fields, char* record)
         }
         // A longer value is cut at the end of slot and tail together, never inside a character,
         // and split between them byte for byte, so that it reads back exactly as it was.
-        const std::string_view kept = value.substr(0, WholeCharacters(value, width + static_cast<size_t>(more->width)));
+        const std::string_view kept =
+            value.substr(0, WholeCharacters(value, width + static_cast<size_t>(more->width)));
         std::memcpy(record + slot.offset, kept.data(), width);
         PutSlot(record + more->offset, more->width, kept.substr(width));
     }
@@ -178,4 +179,33 @@ AddressFields DecodeRecord(const AddressRecord& record)
     AddressFields fields = DecodeRawRecord(std::string_view(record.data(), record.size()));
     for (std::string& value : fields.values) value = DecodeCp932(value);
     return fields;
+}
+
+const char* FieldLabel(AddressField field)
+{
+    switch (field) {
+        case AddressField::Id:
+            return "ID";
+        case AddressField::Birthday:
+            return "誕生日";
+        case AddressField::Name:
+            return "氏名";
+        case AddressField::Phone1:
+            return "電話1";
+        case AddressField::Phone2:
+            return "電話2";
+        case AddressField::PostalCode:
+            return "郵便番号";
+        case AddressField::Address:
+            return "住所";
+        case AddressField::Notes1:
+        case AddressField::Notes2:
+        case AddressField::Notes3:
+        case AddressField::Notes4:
+            return "備考";
+        case AddressField::Furigana:
+            return "ふりがな";
+        default:
+            return "賀状";
+    }
 }

@@ -269,35 +269,6 @@ std::string AddressLine(const std::vector<std::string>& parts)
     return JoinNonEmpty({box, extended, street, locality, region, country}, ", ");
 }
 
-const char* FieldLabel(AddressField field)
-{
-    switch (field) {
-        case AddressField::Id:
-            return "ID";
-        case AddressField::Birthday:
-            return "誕生日";
-        case AddressField::Name:
-            return "氏名";
-        case AddressField::Phone1:
-            return "電話1";
-        case AddressField::Phone2:
-            return "電話2";
-        case AddressField::PostalCode:
-            return "郵便番号";
-        case AddressField::Address:
-            return "住所";
-        case AddressField::Notes1:
-        case AddressField::Notes2:
-        case AddressField::Notes3:
-        case AddressField::Notes4:
-            return "備考";
-        case AddressField::Furigana:
-            return "ふりがな";
-        default:
-            return "賀状";
-    }
-}
-
 // Puts the note lines into the four note slots, a line too long for one slot going on in
 // the next; what is left over is returned.
 std::string FillNotes(const std::string& notes, AddressFields& fields)

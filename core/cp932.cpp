@@ -266,6 +266,16 @@ bool CanEncodeCp932(std::string_view utf8)
     return true;
 }
 
+bool IsValidCp932(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        const Cp932Char c = CharAt(bytes, i);
+        if (c.codePoint == kReplacement) return false;
+        i += c.length;
+    }
+    return true;
+}
+
 int Cp932Width(char32_t codePoint)
 {
     if (codePoint < 0x80) return 1;
