@@ -1,7 +1,6 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <optional>
 
@@ -18,11 +17,26 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// Names and parameters are ASCII: no locale is asked.
+char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string Upper(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out) c = UpperAscii(c);
     return out;
+}
+
+// text equals upper (given in upper case), letters compared without case.
+bool EqualsUpper(std::string_view text, std::string_view upper)
+{
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (UpperAscii(text[i]) != upper[i]) return false;
+    return true;
 }
 
 struct Property {
@@ -33,7 +47,7 @@ struct Property {
     bool HasParam(std::string_view name, std::string_view value) const
     {
         for (const auto& [n, v] : params)
-            if (n == name && Upper(v) == value) return true;
+            if (n == name && EqualsUpper(v, value)) return true;
         return false;
     }
     // Every value of the parameter, joined by the separator.
@@ -49,50 +63,56 @@ struct Property {
     }
 };
 
+// One parameter "NAME=value,value" (or a bare TYPE value of vCard 2.1) into the property.
+void AddParam(Property& property, std::string_view part)
+{
+    const size_t equals = part.find('=');
+    const std::string key = equals == std::string_view::npos ? "TYPE" : Upper(part.substr(0, equals));
+    const std::string_view values = equals == std::string_view::npos ? part : part.substr(equals + 1);
+    // A parameter may list several values, each possibly quoted.
+    size_t start = 0;
+    while (start <= values.size()) {
+        size_t end = start;
+        bool inQuotes = false;
+        while (end < values.size() && (inQuotes || values[end] != ',')) {
+            if (values[end] == '"') inQuotes = !inQuotes;
+            ++end;
+        }
+        std::string value(values.substr(start, end - start));
+        if (value.find('"') != std::string::npos)
+            value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+        property.params.emplace_back(key, std::move(value));
+        start = end + 1;
+    }
+}
+
 // Splits "group.NAME;param=value;TYPE:value" (no folding left) into its parts.
 std::optional<Property> SplitContentLine(std::string_view line)
 {
     Property property;
-    size_t i = 0;
-    bool quoted = false;
-    std::vector<std::string_view> parts;
+    bool quoted = false, named = false;
     size_t partStart = 0;
-    for (; i < line.size(); ++i) {
+    for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == ';' || c == ':') {
-            parts.push_back(line.substr(partStart, i - partStart));
-            partStart = i + 1;
-            if (c == ':') break;
+        if (quoted || (c != ';' && c != ':')) continue;
+        const std::string_view part = line.substr(partStart, i - partStart);
+        if (!named) {
+            std::string_view name = part;
+            if (const size_t dot = name.rfind('.'); dot != std::string_view::npos)
+                name.remove_prefix(dot + 1);
+            property.name = Upper(name);
+            named = true;
+        } else {
+            AddParam(property, part);
+        }
+        partStart = i + 1;
+        if (c == ':') {
+            property.value = std::string(line.substr(i + 1));
+            return property;
         }
     }
-    if (i >= line.size() || parts.empty()) return std::nullopt;
-    property.value = std::string(line.substr(i + 1));
-    std::string_view name = parts[0];
-    if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-    property.name = Upper(name);
-    for (size_t k = 1; k < parts.size(); ++k) {
-        const std::string_view part = parts[k];
-        const size_t equals = part.find('=');
-        std::string key = equals == std::string_view::npos ? "TYPE" : Upper(part.substr(0, equals));
-        std::string_view values = equals == std::string_view::npos ? part : part.substr(equals + 1);
-        // A parameter may list several values, each possibly quoted.
-        size_t start = 0;
-        while (start <= values.size()) {
-            size_t end = start;
-            bool inQuotes = false;
-            while (end < values.size() && (inQuotes || values[end] != ',')) {
-                if (values[end] == '"') inQuotes = !inQuotes;
-                ++end;
-            }
-            std::string value(values.substr(start, end - start));
-            value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-            property.params.emplace_back(key, value);
-            start = end + 1;
-        }
-    }
-    return property;
+    return std::nullopt;
 }
 
 int HexDigit(char c)
@@ -168,14 +188,14 @@ std::string ConvertWithIconv(const std::string& bytes, const std::string& charse
 
 // Bytes in a stated charset as UTF-8. Shift-JIS in all its names reads as CP932, the
 // superset the address book itself uses.
-std::string ToUtf8(const std::string& bytes, const std::string& charset)
+std::string ToUtf8(std::string bytes, const std::string& charset)
 {
+    // Without a charset, older phones wrote Shift-JIS: bytes that are not UTF-8 say so.
+    if (charset.empty()) return IsValidUtf8(bytes) ? bytes : DecodeCp932(bytes);
     const std::string name = Upper(charset);
     if (name == "SHIFT_JIS" || name == "SHIFT-JIS" || name == "SJIS" || name == "CP932" ||
         name == "WINDOWS-31J" || name == "MS_KANJI" || name == "X-SJIS")
         return DecodeCp932(bytes);
-    // Without a charset, older phones wrote Shift-JIS: bytes that are not UTF-8 say so.
-    if (name.empty()) return IsValidUtf8(bytes) ? bytes : DecodeCp932(bytes);
     if (name == "UTF-8" || name == "UTF8" || name == "US-ASCII") return RepairUtf8(bytes);
     // iconv lets some aliases of UTF-8 pass bytes that are not UTF-8 (old five-byte forms).
     return RepairUtf8(ConvertWithIconv(bytes, name));
@@ -377,14 +397,14 @@ std::optional<std::string> NotAPhone(const Property& property)
 // of their own by the parser.
 class CardReader {
 public:
-    void Take(const Property& property, std::vector<VcardContact>& embedded)
+    void Take(Property& property, std::vector<VcardContact>& embedded)
     {
         const std::string& name = property.name;
-        std::string value = property.value;
+        std::string value = std::move(property.value);
         if (property.HasParam("ENCODING", "QUOTED-PRINTABLE") ||
             property.HasParam("TYPE", "QUOTED-PRINTABLE"))
             value = DecodeQuotedPrintable(value);
-        value = ToUtf8(value, property.Param("CHARSET"));
+        value = ToUtf8(std::move(value), property.Param("CHARSET"));
         AddressFields& f = contact_.fields;
         const bool v = v21_;
         if (name == "VERSION") {
@@ -545,8 +565,13 @@ struct VcardParser::State {
     static bool IsQuotedPrintable(std::string_view line)
     {
         // Only the name and parameters before the value's colon count.
-        const std::string head = Upper(line.substr(0, line.find(':')));
-        return head.find("QUOTED-PRINTABLE") != std::string::npos;
+        constexpr std::string_view kWord = "QUOTED-PRINTABLE";
+        const std::string_view head = line.substr(0, line.find(':'));
+        for (size_t at = head.find('='); at != std::string_view::npos; at = head.find('=', at + 1))
+            if (EqualsUpper(head.substr(at + 1, kWord.size()), kWord)) return true;
+        for (size_t at = head.find(';'); at != std::string_view::npos; at = head.find(';', at + 1))
+            if (EqualsUpper(head.substr(at + 1, kWord.size()), kWord)) return true;
+        return false;
     }
 
     void Append(std::string_view text)
