@@ -31,7 +31,9 @@ using VcardReceiver = std::function<bool(VcardContact&& contact)>;
 // a card (AGENT) is given as a card of its own, before the card that holds it.
 class VcardParser {
 public:
-    explicit VcardParser(VcardReceiver receiver);
+    // Without checkFields, the values too long for their slots or with characters CP932
+    // lacks are not listed (for a reading that only stores the cards).
+    explicit VcardParser(VcardReceiver receiver, bool checkFields = true);
     ~VcardParser();
     VcardParser(const VcardParser&) = delete;
     VcardParser& operator=(const VcardParser&) = delete;
@@ -51,7 +53,7 @@ std::vector<VcardContact> ParseVcards(std::string_view bytes);
 
 enum class VcardFileRead { Done, Stopped, NotOpened, Failed };
 // Streams the cards of a file to the receiver.
-VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver);
+VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields = true);
 
 // One vCard 4.0 card of the address, lines ended by CR LF and folded at 75 bytes. The
 // address book's own fields without a vCard property (the ID, the card marks, a birthday

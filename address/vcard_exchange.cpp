@@ -110,12 +110,15 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     ProgressThrottle report(progress);
     bool writing = true, stopped = false;
     std::int64_t cards = 0;
-    const VcardFileRead read = ReadVcardFile(target, [&](VcardContact&& contact) {
-        ++cards;
-        if (!IsEmptyCard(contact)) writing = appender.Add(ToCp932(contact.fields), cards);
-        stopped = writing && !report(cards);
-        return writing && !stopped;
-    });
+    const VcardFileRead read = ReadVcardFile(
+        target,
+        [&](VcardContact&& contact) {
+            ++cards;
+            if (!IsEmptyCard(contact)) writing = appender.Add(ToCp932(contact.fields), cards);
+            stopped = writing && !report(cards);
+            return writing && !stopped;
+        },
+        false);
     if (writing) writing = appender.Flush();
     if (appender.Appended() > 0) {
         const std::int32_t last = book.File().RecordCount();

@@ -206,7 +206,7 @@ std::string ToUtf8(std::string bytes, const std::string& charset)
 // backslashes (a path such as C:\temp\new).
 std::string Unescape(std::string_view text, bool v21 = false)
 {
-    if (v21) return std::string(text);
+    if (v21 || text.find('\\') == std::string_view::npos) return std::string(text);
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
@@ -222,7 +222,17 @@ std::string Unescape(std::string_view text, bool v21 = false)
 // The components of a structured value (N, ADR), split at unescaped semicolons.
 std::vector<std::string> Components(std::string_view text, bool v21 = false)
 {
-    std::vector<std::string> parts(1);
+    std::vector<std::string> parts;
+    if (text.find('\\') == std::string_view::npos) {
+        // The usual value: no escapes, parts cut at every semicolon.
+        for (size_t start = 0;;) {
+            const size_t end = text.find(';', start);
+            parts.emplace_back(text.substr(start, end - start));
+            if (end == std::string_view::npos) return parts;
+            start = end + 1;
+        }
+    }
+    parts.emplace_back();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size() && (!v21 || text[i + 1] == ';')) {
             parts.back().append(text.substr(v21 ? i + 1 : i, v21 ? 1 : 2));
@@ -245,6 +255,7 @@ std::string Component(const std::vector<std::string>& parts, size_t index)
 
 std::string OneLine(std::string text)
 {
+    if (text.find_first_of("\r\n") == std::string::npos) return text;
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
     return text;
@@ -467,7 +478,8 @@ public:
         }
     }
 
-    VcardContact Finish()
+    // checkFields: also list the values the record cannot hold whole.
+    VcardContact Finish(bool checkFields = true)
     {
         AddressFields& f = contact_.fields;
         f[AddressField::Name] = fn_.empty() ? nameFromN_ : fn_;
@@ -479,7 +491,7 @@ public:
         if (addresses_ == 0 && !label_.empty()) f[AddressField::Address] = label_;
         if (const std::string rest = FillNotes(notes_, f); !rest.empty())
             Report(contact_, "備考の入りきらない部分");
-        for (int i = 0; i < kAddressFieldCount; ++i) {
+        for (int i = 0; i < kAddressFieldCount && checkFields; ++i) {
             const auto field = static_cast<AddressField>(i);
             const std::string& value = f.values[i];
             if (!CanEncodeCp932(value))
@@ -526,6 +538,7 @@ bool IsEmptyCard(const VcardContact& contact)
 
 struct VcardParser::State {
     VcardReceiver receiver;
+    bool checkFields = true;
     std::vector<CardReader> cards;  // the card being read, and the cards embedded in it
     std::vector<VcardContact> embedded;
     std::string pending;  // the logical line read so far
@@ -551,7 +564,7 @@ struct VcardParser::State {
         }
         if (property->name == "END" && value == "VCARD") {
             if (cards.empty()) return;
-            VcardContact done = cards.back().Finish();
+            VcardContact done = cards.back().Finish(checkFields);
             cards.pop_back();
             Deliver(std::move(done));
             return;
@@ -588,9 +601,10 @@ struct VcardParser::State {
     }
 };
 
-VcardParser::VcardParser(VcardReceiver receiver) : state_(std::make_unique<State>())
+VcardParser::VcardParser(VcardReceiver receiver, bool checkFields) : state_(std::make_unique<State>())
 {
     state_->receiver = std::move(receiver);
+    state_->checkFields = checkFields;
 }
 
 VcardParser::~VcardParser() = default;
@@ -620,7 +634,7 @@ bool VcardParser::Finish()
     s.Flush();
     // Cards without their END line are still read, the innermost first.
     while (!s.cards.empty() && !s.stopped) {
-        VcardContact done = s.cards.back().Finish();
+        VcardContact done = s.cards.back().Finish(s.checkFields);
         s.cards.pop_back();
         s.Deliver(std::move(done));
     }
@@ -639,11 +653,11 @@ std::vector<VcardContact> ParseVcards(std::string_view bytes)
     return contacts;
 }
 
-VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver)
+VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields)
 {
     LineReader reader(path);
     if (!reader.IsOpen()) return VcardFileRead::NotOpened;
-    VcardParser parser(receiver);
+    VcardParser parser(receiver, checkFields);
     std::string_view line;
     LineRead read;
     while ((read = reader.Next(line)) == LineRead::Line)
