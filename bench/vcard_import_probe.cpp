@@ -9,24 +9,8 @@
 #include "address/address_book.h"
 #include "address/address_file.h"
 #include "address/vcard_exchange.h"
+#include "bench/process_memory.h"
 #include "tests/support/test_world.h"
-
-namespace {
-
-long StatusKb(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == key) {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,8 +21,8 @@ int main(int argc, char** argv)
     AddressBook book(world.context, file);
     world.dialogs.answers.assign(8, DialogAnswer::Ok);
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = StatusKb("VmRSS:");
+    const double before = ProcessStatusKb("VmRSS:");
     ImportVcardFile(book, argv[1]);
-    std::printf("%ld\n", StatusKb("VmHWM:") - before);
+    std::printf("%.0f\n", ProcessStatusKb("VmHWM:") - before);
     return file.RecordCount() > 0 ? 0 : 1;
 }
