@@ -34,11 +34,10 @@ public:
         }
         if (!layout_) {
             ParseCsvLineInto(record, fields);
-            // A date with its year (1960/4/1, 1960/04/01) becomes its eight digits; an era date
-            // that fits (S40.1.1) stays as typed, as the address book's own files hold it.
+            // A date too long for the field (1960/04/01) becomes its eight digits; what fits
+            // stays as typed, so that an export read back is the same.
             std::string& birthday = fields[AddressField::Birthday];
-            const bool westernYear = !birthday.empty() && birthday[0] >= '0' && birthday[0] <= '9';
-            if (westernYear || birthday.size() > static_cast<size_t>(SlotWidth(AddressField::Birthday)))
+            if (birthday.size() > static_cast<size_t>(SlotWidth(AddressField::Birthday)))
                 if (const auto digits = BirthdayDigits(DecodeCp932(birthday))) birthday = *digits;
             return true;
         }

@@ -89,12 +89,18 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     // The file is read twice, a card at a time: first for the list of what cannot be held,
     // then for the records, so that no size of file has to fit in memory.
     LossReport losses;
-    const VcardFileRead checked = ReadVcardFile(target, [&losses](VcardContact&& contact) {
+    // The first reading shows its progress too and can be stopped: a large file takes a while.
+    ProgressThrottle checking(progress);
+    const VcardFileRead checked = ReadVcardFile(target, [&](VcardContact&& contact) {
         losses.Add(contact);
-        return true;
+        return checking(losses.Cards());
     });
     if (checked == VcardFileRead::NotOpened || checked == VcardFileRead::Failed) {
         dialogs.Tell("ファイルを読めません。", target);
+        return;
+    }
+    if (checked == VcardFileRead::Stopped) {
+        dialogs.Tell("中止しました。0件追加しました。", target);
         return;
     }
     if (losses.Cards() == 0) {

@@ -171,7 +171,7 @@ void CheckImport(AddressFile& file, std::string_view csv)
     for (size_t i = 0; i < records.size(); ++i) {
         AddressFields fields = ParseCsvLine(records[i]);
         std::string& birthday = fields[AddressField::Birthday];
-        if (!birthday.empty() && ((birthday[0] >= '0' && birthday[0] <= '9') || birthday.size() > 8))
+        if (birthday.size() > 8)
             if (const auto digits = BirthdayDigits(DecodeCp932(birthday))) birthday = *digits;
         const AddressRecord expected = EncodeRawRecord(fields);
         FuzzCheck(std::memcmp(after.data() + (before + i) * kRecordSize, expected.data(), kRecordSize) == 0,

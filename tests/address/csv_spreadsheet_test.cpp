@@ -7,6 +7,8 @@
 #include "address/birthday_forms.h"
 #include "address/csv_import.h"
 #include "address/csv_layout.h"
+#include "address/csv_line.h"
+#include "address/csv_records.h"
 #include "core/cp932.h"
 #include "tests/address/address_fixture.h"
 #include "tests/support/test_world.h"
@@ -97,13 +99,14 @@ TEST_F(CsvSpreadsheetTest, TheChosenColumnsAreKeptForTheNextFileOfTheSameShape)
 TEST_F(CsvSpreadsheetTest, TheAddressBooksOwnFilesImportWithoutThePreview)
 {
     ASSERT_TRUE(file.Open("JYUSHO.DAT"));
-    // A short birthday stays as typed; a long date becomes its digits.
-    WriteBytes("IN.CSV", EncodeCp932("\"S\",\"S40.1.1\",\"山田\",,,,,,,,,,\"1\",,\r\na,1960/4/1,b\r\n"));
+    // A birthday that fits stays as typed, so an export reads back the same; a date too long
+    // for the field becomes its digits.
+    WriteBytes("IN.CSV", EncodeCp932("\"S\",\"1960/4/1\",\"山田\",,,,,,,,,,\"1\",,\r\na,1960/04/01,b\r\n"));
     world.dialogs.answers = {DialogAnswer::Ok};
     Import("IN.CSV");
     EXPECT_EQ(previews, 0);
     ASSERT_EQ(file.RecordCount(), 2);
-    EXPECT_EQ(DecodeRecord(*file.ReadRecord(1))[AddressField::Birthday], "S40.1.1");
+    EXPECT_EQ(DecodeRecord(*file.ReadRecord(1))[AddressField::Birthday], "1960/4/1");
     EXPECT_EQ(DecodeRecord(*file.ReadRecord(1))[AddressField::CardMark1], "1");
     EXPECT_EQ(DecodeRecord(*file.ReadRecord(2))[AddressField::Birthday], "19600401");
 }
@@ -172,4 +175,45 @@ TEST_F(CsvSpreadsheetTest, BirthdaysInCommonFormsBecomeEightDigits)
         {"19600401", ""},
     };
     for (const auto& [text, digits] : cases) EXPECT_EQ(BirthdayDigits(text).value_or(""), digits) << text;
+}
+
+TEST_F(CsvSpreadsheetTest, QuotedValuesGoOnOverLineEnds)
+{
+    // The shapes of the usual CSV test cases: line breaks inside quotes (LF and CR LF),
+    // doubled quotes beside them, commas inside quotes.
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::vector<std::string>> records;
+    };
+    const Case cases[] = {
+        {"newlines",
+         "a,b,c\n1,2,3\n\"Once upon \na time\",5,6\n7,8,9\n",
+         {{"a", "b", "c"}, {"1", "2", "3"}, {"Once upon  a time", "5", "6"}, {"7", "8", "9"}}},
+        {"newlines with CR LF", "a,b\r\n\"x\r\ny\",2\r\n", {{"a", "b"}, {"x y", "2"}}},
+        {"quotes and newlines",
+         "a,b\n1,\"ha \n\"\"ha\"\" \nha\"\n3,4\n",
+         {{"a", "b"}, {"1", "ha  \"ha\"  ha"}, {"3", "4"}}},
+        {"comma in quotes",
+         "first,last,address\nJohn,Doe,\"120 any st., Anytown\"\n",
+         {{"first", "last", "address"}, {"John", "Doe", "120 any st., Anytown"}}},
+        {"empty lines stay records", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
+    };
+    for (const Case& c : cases) {
+        WriteBytes("IN.CSV", c.bytes);
+        CsvRecordReader reader("IN.CSV");
+        std::vector<std::vector<std::string>> records;
+        std::string_view record;
+        while (reader.Next(record) == LineRead::Line) records.push_back(SplitCsvRecord(record));
+        EXPECT_EQ(records, c.records) << c.what;
+    }
+    // A quote left open by mistake takes in at most twenty lines.
+    std::string stray = "\"open\n";
+    for (int i = 0; i < 30; ++i) stray += "line" + std::to_string(i) + "\n";
+    WriteBytes("IN.CSV", stray);
+    CsvRecordReader reader("IN.CSV");
+    std::string_view record;
+    int count = 0;
+    while (reader.Next(record) == LineRead::Line) ++count;
+    EXPECT_EQ(count, 12);
 }

@@ -326,3 +326,28 @@ TEST_F(VcardTest, ABirthdayWithoutAYearGoesOutAsItCameIn)
     EXPECT_NE(card.find("\r\nBDAY;X-APPLE-OMIT-YEAR=1604:1604-12-25\r\n"), std::string::npos) << card;
     EXPECT_EQ(ParseVcards(card)[0].fields, fields);
 }
+
+TEST_F(VcardTest, ACardWithNothingToKeepIsListedNotAddedAndStoppingFirstWritesNothing)
+{
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    WriteBytes("IN.VCF",
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Kept\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:only@example.jp\r\nEND:VCARD\r\n");
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok, DialogAnswer::Ok};
+    ImportVcardFile(book, "IN.VCF");
+    const std::vector<std::string> texts = world.dialogs.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[1].find("2件目 : 住所録に入る項目がないため追加しません、メール only@example.jp"),
+              std::string::npos)
+        << texts[1];
+    EXPECT_EQ(texts[2], "2件のvCardを読み、1件追加しました。");
+    ASSERT_EQ(file.RecordCount(), 1);
+    EXPECT_EQ(NameOf(file, 1), "Kept");
+
+    // Cancel while the file is first read: nothing is written.
+    world.dialogs.messages.clear();
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
+    ImportVcardFile(book, "IN.VCF", [](std::int64_t) { return false; });
+    EXPECT_EQ(world.dialogs.Texts().back(), "中止しました。0件追加しました。");
+    EXPECT_EQ(file.RecordCount(), 1);
+}
