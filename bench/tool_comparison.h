@@ -21,8 +21,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "bench/process_memory.h"
-
 extern char** environ;
 
 // The time work took; a work that returns a number of seconds spent on something that is
@@ -90,11 +88,23 @@ public:
     {
         ::malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
-        before_ = ProcessStatusKb("VmRSS:");
+        before_ = StatusKb("VmRSS:");
     }
-    double ExtraMb() const { return std::max(0.0, ProcessStatusKb("VmHWM:") - before_) / 1024; }
+    double ExtraMb() const { return std::max(0.0, StatusKb("VmHWM:") - before_) / 1024; }
 
 private:
+    static double StatusKb(const std::string& key)
+    {
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        while (status >> word)
+            if (word == key) {
+                double kb = 0;
+                status >> kb;
+                return kb;
+            }
+        return 0;
+    }
     double before_ = 0;
 };
 
