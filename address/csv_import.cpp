@@ -12,6 +12,14 @@
 namespace {
 
 constexpr size_t kShownOverlong = 15;
+
+// CP932 bytes as UTF-8 text; ASCII, the usual birthday, is both already.
+std::string Cp932Text(const std::string& bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return DecodeCp932(bytes);
+    return bytes;
+}
 constexpr int kShownChars = 20;
 
 // Turns the records of a file into the CP932 values of new records, as the import reads
@@ -38,7 +46,7 @@ public:
             // stays as typed, so that an export read back is the same.
             std::string& birthday = fields[AddressField::Birthday];
             if (birthday.size() > static_cast<size_t>(SlotWidth(AddressField::Birthday)))
-                if (const auto digits = BirthdayDigits(DecodeCp932(birthday))) birthday = *digits;
+                if (const auto digits = BirthdayDigits(Cp932Text(birthday))) birthday = *digits;
             return true;
         }
         if (first && layout_->header) return false;

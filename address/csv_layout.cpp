@@ -89,7 +89,8 @@ void MapCsvValues(const std::vector<std::string>& values, const CsvLayout& layou
         slot += values[c];
     }
     std::string& birthday = fields[AddressField::Birthday];
-    if (const auto digits = BirthdayDigits(DecodeCp932(birthday))) birthday = *digits;
+    if (!birthday.empty())
+        if (const auto digits = BirthdayDigits(DecodeCp932(birthday))) birthday = *digits;
 }
 
 std::optional<CsvLayout> LoadCsvLayout(const CsvPreview& preview, const std::string& path)

@@ -121,8 +121,28 @@ std::vector<std::string> SplitCsvRecord(std::string_view record)
 
 bool EndsInsideQuotes(std::string_view record)
 {
-    std::string value;
-    return ReadValues(record, SIZE_MAX, value, [](size_t, const std::string&) {});
+    // The walk of ReadValues without keeping the values: it runs on every quoted line.
+    size_t i = 0;
+    for (;;) {
+        if (i < record.size() && record[i] == '"') {
+            for (size_t from = i + 1;;) {
+                const size_t quote = record.find('"', from);
+                if (quote == std::string_view::npos) return true;
+                if (quote + 1 < record.size() && record[quote + 1] == '"') {
+                    from = quote + 2;
+                    continue;
+                }
+                i = quote + 1;
+                break;
+            }
+            if (i >= record.size()) return false;
+            if (record[i] == ',') ++i;
+            continue;
+        }
+        const size_t comma = record.find(',', i);
+        if (comma == std::string_view::npos) return false;
+        i = comma + 1;
+    }
 }
 
 AddressFields ParseCsvLine(std::string_view line)

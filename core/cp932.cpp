@@ -268,10 +268,18 @@ bool CanEncodeCp932(std::string_view utf8)
 
 bool IsValidCp932(std::string_view bytes)
 {
-    for (size_t i = 0; i < bytes.size();) {
-        const Cp932Char c = CharAt(bytes, i);
-        if (c.codePoint == kReplacement) return false;
-        i += c.length;
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+        } else if (IsCp932Lead(b)) {
+            if (i + 1 == n || PairCodePoint(b, static_cast<unsigned char>(bytes[i + 1])) == 0) return false;
+            i += 2;
+        } else {
+            if (kCp932Single[b] == 0) return false;
+            ++i;
+        }
     }
     return true;
 }
