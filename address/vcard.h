@@ -31,8 +31,8 @@ using VcardReceiver = std::function<bool(VcardContact&& contact)>;
 // a card (AGENT) is given as a card of its own, before the card that holds it.
 class VcardParser {
 public:
-    // Without checkFields, the values too long for their slots or with characters CP932
-    // lacks are not listed (for a reading that only stores the cards).
+    // Without checkFields, little of what the record cannot hold is listed (for a reading
+    // that only stores the cards).
     explicit VcardParser(VcardReceiver receiver, bool checkFields = true);
     ~VcardParser();
     VcardParser(const VcardParser&) = delete;

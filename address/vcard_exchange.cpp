@@ -65,11 +65,13 @@ private:
     std::int64_t cards_ = 0, losing_ = 0, skipped_ = 0;
 };
 
-AddressFields ToCp932(const AddressFields& fields)
+// Into out, whose strings keep their room from card to card.
+void ToCp932(const AddressFields& fields, AddressFields& out)
 {
-    AddressFields out;
-    for (int i = 0; i < kAddressFieldCount; ++i) out.values[i] = EncodeCp932(fields.values[i]);
-    return out;
+    for (int i = 0; i < kAddressFieldCount; ++i) {
+        out.values[i].clear();
+        AppendCp932(fields.values[i], out.values[i]);
+    }
 }
 
 AddressFields FromCp932(const AddressFields& fields)
@@ -116,11 +118,15 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     ProgressThrottle report(progress);
     bool writing = true, stopped = false;
     std::int64_t cards = 0;
+    AddressFields cp932;
     const VcardFileRead read = ReadVcardFile(
         target,
         [&](VcardContact&& contact) {
             ++cards;
-            if (!IsEmptyCard(contact)) writing = appender.Add(ToCp932(contact.fields), cards);
+            if (!IsEmptyCard(contact)) {
+                ToCp932(contact.fields, cp932);
+                writing = appender.Add(cp932, cards);
+            }
             stopped = writing && !report(cards);
             return writing && !stopped;
         },

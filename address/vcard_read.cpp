@@ -255,7 +255,7 @@ std::string Component(const std::vector<std::string>& parts, size_t index)
 
 std::string OneLine(std::string text)
 {
-    if (text.find_first_of("\r\n") == std::string::npos) return text;
+    if (text.find('\n') == std::string::npos && text.find('\r') == std::string::npos) return text;
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
     return text;
@@ -408,6 +408,9 @@ std::optional<std::string> NotAPhone(const Property& property)
 // of their own by the parser.
 class CardReader {
 public:
+    // checkFields: also list what the record cannot hold (the listing pass).
+    explicit CardReader(bool checkFields) : checkFields_(checkFields) {}
+
     void Take(Property& property, std::vector<VcardContact>& embedded)
     {
         const std::string& name = property.name;
@@ -473,14 +476,15 @@ public:
             // vCard 2.1 writes the agent's card on the lines that follow.
         } else if (!Ignored(name) && name.rfind("X-", 0) != 0) {
             const bool binary = name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY";
-            Report(contact_,
-                   PropertyWords(name) + (binary ? "" : " " + LeftChars(OneLine(Unescape(value, v)), 40)));
+            if (checkFields_)
+                Report(contact_, PropertyWords(name) +
+                                     (binary ? "" : " " + LeftChars(OneLine(Unescape(value, v)), 40)));
         }
     }
 
-    // checkFields: also list the values the record cannot hold whole.
-    VcardContact Finish(bool checkFields = true)
+    VcardContact Finish()
     {
+        const bool checkFields = checkFields_;
         AddressFields& f = contact_.fields;
         f[AddressField::Name] = fn_.empty() ? nameFromN_ : fn_;
         const std::string phonetic = JoinNonEmpty({phoneticLast_, phoneticFirst_}, " ");
@@ -508,9 +512,9 @@ private:
         // A tel: URI of vCard 4.0; a value marked as text is taken as it stands.
         if (!property.HasParam("VALUE", "TEXT") && Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
         AddressFields& f = contact_.fields;
-        if (const auto other = NotAPhone(property))
-            Report(contact_, *other + " " + number);
-        else if (phones_ < 2)
+        if (const auto other = NotAPhone(property)) {
+            if (checkFields_) Report(contact_, *other + " " + number);
+        } else if (phones_ < 2)
             f[phones_++ == 0 ? AddressField::Phone1 : AddressField::Phone2] = number;
         else
             Report(contact_, "3番目からの電話 " + number);
@@ -521,6 +525,7 @@ private:
     int phones_ = 0;
     int addresses_ = 0;
     bool v21_ = false;
+    bool checkFields_;
 };
 
 // A logical line longer than this (a huge photo, a hostile file) is cut here: no address
@@ -559,12 +564,12 @@ struct VcardParser::State {
         const std::string value = marker ? Upper(property->value) : std::string();
         if (property->name == "BEGIN" && value == "VCARD") {
             // A card inside a card (the AGENT of vCard 2.1) is read as a card of its own.
-            cards.emplace_back();
+            cards.emplace_back(checkFields);
             return;
         }
         if (property->name == "END" && value == "VCARD") {
             if (cards.empty()) return;
-            VcardContact done = cards.back().Finish(checkFields);
+            VcardContact done = cards.back().Finish();
             cards.pop_back();
             Deliver(std::move(done));
             return;
@@ -634,7 +639,7 @@ bool VcardParser::Finish()
     s.Flush();
     // Cards without their END line are still read, the innermost first.
     while (!s.cards.empty() && !s.stopped) {
-        VcardContact done = s.cards.back().Finish(s.checkFields);
+        VcardContact done = s.cards.back().Finish();
         s.cards.pop_back();
         s.Deliver(std::move(done));
     }
