@@ -350,4 +350,13 @@ TEST_F(VcardTest, ACardWithNothingToKeepIsListedNotAddedAndStoppingFirstWritesNo
     ImportVcardFile(book, "IN.VCF", [](std::int64_t) { return false; });
     EXPECT_EQ(world.dialogs.Texts().back(), "中止しました。0件追加しました。");
     EXPECT_EQ(file.RecordCount(), 1);
+
+    // A huge name is shown cut in the list.
+    WriteBytes("IN.VCF", "BEGIN:VCARD\r\nFN:" + std::string(100000, 'A') + "\r\nEMAIL:a@b\r\nEND:VCARD\r\n");
+    world.dialogs.messages.clear();
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+    ImportVcardFile(book, "IN.VCF");
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    EXPECT_LT(world.dialogs.messages[1].text.size(), 300u);
+    EXPECT_NE(world.dialogs.messages[1].text.find("1件目 " + std::string(40, 'A') + ":"), std::string::npos);
 }
