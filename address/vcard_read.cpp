@@ -351,9 +351,9 @@ std::string PropertyWords(const std::string& name)
 
 bool Ignored(const std::string& name)
 {
-    static const char* const ignored[] = {
-        "VERSION", "PRODID", "UID",    "REV",     "KIND", "SOURCE", "CLIENTPIDMAP", "X-ABUID", "X-ABLABEL",
-        "XML",     "TZ",     "MAILER", "PROFILE", "NAME", "CLASS",  "SORT-STRING",  "GENDER"};
+    static const char* const ignored[] = {"VERSION",      "PRODID",  "UID",       "REV",   "KIND", "SOURCE",
+                                          "CLIENTPIDMAP", "X-ABUID", "X-ABLABEL", "XML",   "TZ",   "MAILER",
+                                          "PROFILE",      "NAME",    "CLASS",     "GENDER"};
     return std::find_if(std::begin(ignored), std::end(ignored),
                         [&name](const char* n) { return name == n; }) != std::end(ignored);
 }
@@ -430,6 +430,9 @@ public:
             nameFromN_ = OneLine(JoinNonEmpty({Component(parts, 0), Component(parts, 1)}, " "));
             if (const std::string sortAs = property.Param("SORT-AS", ","); !sortAs.empty())
                 sortAs_ = OneLine(ReadingOfParts(ToUtf8(sortAs, property.Param("CHARSET"))));
+        } else if (name == "SORT-STRING") {
+            // vCard 3.0's reading of the whole name.
+            if (sortAs_.empty()) sortAs_ = OneLine(ReadingOfParts(Unescape(value, v)));
         } else if (name == "X-PHONETIC-LAST-NAME" || name == "X-FURIGANA-LAST-NAME") {
             phoneticLast_ = OneLine(Unescape(value, v));
         } else if (name == "X-PHONETIC-FIRST-NAME" || name == "X-FURIGANA-FIRST-NAME") {

@@ -241,6 +241,8 @@ TEST_F(VcardTest, ReadsLineEndsReadingsAndMarksAsOtherProgramsWriteThem)
          "たなか じろう"},
         {"SORT-AS with a semicolon", card("N;SORT-AS=\"あんどう;ろいど\":安藤;ろいど;;;"),
          AddressField::Furigana, "あんどう ろいど"},
+        {"SORT-STRING of vCard 3.0", card("FN:a|SORT-STRING:すずき いちろう"), AddressField::Furigana,
+         "すずき いちろう"},
         {"a yearless birthday", card("FN:a|BDAY;X-APPLE-OMIT-YEAR=1604:1604-12-25"), AddressField::Birthday,
          "--1225"},
         {"a real year beside the omitted one", card("FN:a|BDAY;X-APPLE-OMIT-YEAR=1604:1960-12-25"),
