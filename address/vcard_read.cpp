@@ -334,7 +334,7 @@ void Report(VcardContact& contact, std::string text)
 }
 
 // The name of a property in words for the report.
-std::string PropertyWords(const std::string& name)
+std::string PropertyWords(std::string_view name)
 {
     static const std::pair<const char*, const char*> words[] = {
         {"EMAIL", "メール"},       {"URL", "URL"},       {"ORG", "所属"},
@@ -346,16 +346,16 @@ std::string PropertyWords(const std::string& name)
     };
     for (const auto& [property, text] : words)
         if (name == property) return text;
-    return name;
+    return std::string(name);
 }
 
-bool Ignored(const std::string& name)
+bool Ignored(std::string_view name)
 {
     static const char* const ignored[] = {"VERSION",      "PRODID",  "UID",       "REV",   "KIND", "SOURCE",
                                           "CLIENTPIDMAP", "X-ABUID", "X-ABLABEL", "XML",   "TZ",   "MAILER",
                                           "PROFILE",      "NAME",    "CLASS",     "GENDER"};
     return std::find_if(std::begin(ignored), std::end(ignored),
-                        [&name](const char* n) { return name == n; }) != std::end(ignored);
+                        [name](std::string_view n) { return name == n; }) != std::end(ignored);
 }
 
 bool IsDigits(std::string_view text)
@@ -413,7 +413,8 @@ public:
 
     void Take(Property& property, std::vector<VcardContact>& embedded)
     {
-        const std::string& name = property.name;
+        // A view compares its length first: most names are told apart without reading them.
+        const std::string_view name = property.name;
         std::string value = std::move(property.value);
         if (property.HasParam("ENCODING", "QUOTED-PRINTABLE") ||
             property.HasParam("TYPE", "QUOTED-PRINTABLE"))
@@ -563,14 +564,15 @@ struct VcardParser::State {
     {
         std::optional<Property> property = SplitContentLine(logical);
         if (!property) return;
-        const bool marker = property->name == "BEGIN" || property->name == "END";
+        const std::string_view name = property->name;
+        const bool marker = name == "BEGIN" || name == "END";
         const std::string value = marker ? Upper(property->value) : std::string();
-        if (property->name == "BEGIN" && value == "VCARD") {
+        if (name == "BEGIN" && value == "VCARD") {
             // A card inside a card (the AGENT of vCard 2.1) is read as a card of its own.
             cards.emplace_back(checkFields);
             return;
         }
-        if (property->name == "END" && value == "VCARD") {
+        if (name == "END" && value == "VCARD") {
             if (cards.empty()) return;
             VcardContact done = cards.back().Finish();
             cards.pop_back();
