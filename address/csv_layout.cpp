@@ -5,6 +5,7 @@
 #include "address/birthday_forms.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
+#include "core/text.h"
 
 namespace {
 
@@ -42,12 +43,24 @@ std::optional<AddressField> FieldOfHeader(std::string_view h)
     return std::nullopt;
 }
 
+bool IsHeaderRow(const std::vector<std::string>& row)
+{
+    // A value such as "電話は夜に" in a note names no column: a header is short, and names
+    // at least two columns and most of those it has text for.
+    constexpr int kLongestHeader = 12;
+    int named = 0, filled = 0;
+    for (const std::string& cell : row) {
+        if (cell.empty()) continue;
+        ++filled;
+        if (CharCount(cell) <= kLongestHeader && FieldOfHeader(cell)) ++named;
+    }
+    return (named >= 2 || (named == 1 && filled == 1)) && 2 * named >= filled;
+}
+
 bool IsOwnCsvFormat(const CsvPreview& preview)
 {
     if (preview.rows.empty()) return true;
-    if (preview.columns > kAddressFieldCount) return false;
-    return std::none_of(preview.rows[0].begin(), preview.rows[0].end(),
-                        [](const std::string& cell) { return FieldOfHeader(cell).has_value(); });
+    return preview.columns <= kAddressFieldCount && !IsHeaderRow(preview.rows[0]);
 }
 
 CsvLayout GuessCsvLayout(const CsvPreview& preview)
@@ -55,7 +68,8 @@ CsvLayout GuessCsvLayout(const CsvPreview& preview)
     CsvLayout layout;
     layout.fieldOfColumn.assign(preview.columns, kUnusedColumn);
     const std::vector<std::string> none;
-    const std::vector<std::string>& first = preview.rows.empty() ? none : preview.rows[0];
+    const std::vector<std::string>& first =
+        preview.rows.empty() || !IsHeaderRow(preview.rows[0]) ? none : preview.rows[0];
     for (size_t c = 0; c < first.size(); ++c) {
         const auto field = FieldOfHeader(first[c]);
         if (!field) continue;

@@ -25,6 +25,8 @@ struct CsvPreview {
 
 // The field a column's header names (氏名, ふりがな, 〒, 携帯, ...), if any.
 std::optional<AddressField> FieldOfHeader(std::string_view header);
+// A first row that names the columns (short texts, most of them names of fields).
+bool IsHeaderRow(const std::vector<std::string>& row);
 // The address book's own files: at most fifteen columns (the first ones of the own order),
 // no header row.
 bool IsOwnCsvFormat(const CsvPreview& preview);

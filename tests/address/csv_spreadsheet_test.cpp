@@ -109,6 +109,16 @@ TEST_F(CsvSpreadsheetTest, TheAddressBooksOwnFilesImportWithoutThePreview)
     EXPECT_EQ(DecodeRecord(*file.ReadRecord(1))[AddressField::Birthday], "1960/4/1");
     EXPECT_EQ(DecodeRecord(*file.ReadRecord(1))[AddressField::CardMark1], "1");
     EXPECT_EQ(DecodeRecord(*file.ReadRecord(2))[AddressField::Birthday], "19600401");
+
+    // Notes that speak of phones and addresses do not make the first record a header.
+    WriteBytes(
+        "OWN.CSV",
+        EncodeCp932("\"1\",\"\",\"山田\",\"03-1\",,,\"東京都\",\"電話は夜に\",\"住所変更\",,,,,,\r\n"));
+    world.dialogs.answers = {DialogAnswer::Ok};
+    Import("OWN.CSV");
+    EXPECT_EQ(previews, 0);
+    ASSERT_EQ(file.RecordCount(), 3);
+    EXPECT_EQ(DecodeRecord(*file.ReadRecord(3))[AddressField::Notes2], "住所変更");
 }
 
 TEST_F(CsvSpreadsheetTest, WhatDoesNotFitIsListedBeforeAnythingIsWritten)
