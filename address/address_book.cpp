@@ -183,7 +183,7 @@ void AddressBook::Search(const ProgressFunction& progress, const std::function<v
             if (const std::optional<AddressRecord> record = ReadStored(current)) ShowStored(current, *record);
             if (shown) shown();
             if (GetDialogs().MessageBox("次を検索をしますか？", DialogButtons::YesNo, "見つけました",
-                                     DialogIcon::Question) != DialogAnswer::Yes)
+                                        DialogIcon::Question) != DialogAnswer::Yes)
                 return;
             continue;
         }
@@ -202,8 +202,8 @@ void AddressBook::Search(const ProgressFunction& progress, const std::function<v
 
 bool AddressBook::AcceptUnencodable(const AddressFields& values, const std::string& title)
 {
-    return ConfirmUnstorableText(GetDialogs(), std::vector<std::string>(values.values.begin(), values.values.end()),
-                                 title);
+    return ConfirmUnstorableText(GetDialogs(),
+                                 std::vector<std::string>(values.values.begin(), values.values.end()), title);
 }
 
 bool AddressBook::WriteShownRecord(const std::string& title)
@@ -215,8 +215,8 @@ bool AddressBook::WriteShownRecord(const std::string& title)
     }
     if (!BoxesShowCurrent() &&
         !GetDialogs().Confirm("表示中の内容は" + NumberText(current) + "番のﾃﾞｰﾀではありません。" +
-                               NumberText(current) + "番に書き込みますか？",
-                           title))
+                                  NumberText(current) + "番に書き込みますか？",
+                              title))
         return false;
     if (!AcceptUnencodable(fields, title)) return false;
     if (!file_.WriteRecord(current, EncodeRecord(fields))) {
@@ -253,8 +253,8 @@ void AddressBook::Delete()
     const bool stored = current >= 1 && current <= file_.RecordCount();
     if (stored && !BoxesShowCurrent() &&
         !GetDialogs().Confirm("表示中の内容は" + NumberText(current) + "番のﾃﾞｰﾀではありません。" +
-                               NumberText(current) + "番を削除しますか？",
-                           "削除"))
+                                  NumberText(current) + "番を削除しますか？",
+                              "削除"))
         return;
     if (!GetDialogs().Confirm("削除しますか？", "削除")) return;
     ClearFields();

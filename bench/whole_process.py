@@ -103,9 +103,16 @@ def main():
             ("Schedule load + sort + rewrite", sch, [job, "schedule-rewrite", sch],
              ["sort", sch, "-o", w("SORTED.SCH")], "LC_ALL=C sort to a file", 1.2, 2.0),
         ]
+        vcf = w(f"CARDS-{n}.VCF")
+        # The cards are read one at a time: the import's memory may not grow with the file.
+        table.append(("vCard import", vcf, [job, "vcard-import", vcf, w("OUT.DAT")],
+                      ["iconv", "-f", "UTF-8", "-t", "CP932", vcf], "iconv -f UTF-8 -t CP932", 1.5, "16 MB"))
         for work, data, program, reference, label, goal, peak_goal in table:
             if args.only not in work:
                 continue
+            if data == vcf and not os.path.exists(vcf):
+                print(f"making the vCard sample of {count} cards ...", file=sys.stderr)
+                subprocess.run([job, "make-vcard", n, "."], check=True)
             print(f"{work} at {count} ...", file=sys.stderr)
             sides = alternate(program, reference, args.runs, restore if "rewrite" in work else None, env)
             p = [s for s, _ in sides["program"]]
@@ -113,10 +120,14 @@ def main():
             ratios = [a / b for a, b in zip(p, r)]
             peak = max(m for _, m in sides["program"] if m is not None)
             file_mb = size(data) / 1e6
-            met = statistics.median(ratios) <= goal and (peak_goal is None or peak <= peak_goal * file_mb)
+            # A peak goal is in file sizes, or in MB when given as text ("16 MB").
+            peak_cap = float(peak_goal.split()[0]) if isinstance(peak_goal, str) else None
+            peak_met = (peak_goal is None or (peak <= peak_cap if peak_cap is not None else peak <= peak_goal * file_mb))
+            met = statistics.median(ratios) <= goal and peak_met
+            peak_words = "" if peak_goal is None else (f", peak ≤ {peak_goal}" if peak_cap is not None
+                                                         else f", peak ≤ {peak_goal:g}× file")
             rows.append((work, f"{count // 1000}k · {file_mb:.0f} MB", spread(p), label, spread(r),
-                         spread(ratios), f"≤ {goal:g}×" + (f", peak ≤ {peak_goal:g}× file" if peak_goal else ""),
-                         "yes" if met else "NO", peak))
+                         spread(ratios), f"≤ {goal:g}×" + peak_words, "yes" if met else "NO", peak))
         os.remove(pristine)
 
     print(f"Whole processes, {args.runs} alternated runs after a warm-up, {time.strftime('%Y-%m-%d')}; "

@@ -20,6 +20,7 @@
 #include "core/file_names.h"
 #include "windows/address_book_window.h"
 #include "windows/batch_progress.h"
+#include "windows/csv_layout_dialog.h"
 #include "windows/enter_key.h"
 #include "windows/new_button.h"
 #include "windows/postal_check_window.h"
@@ -107,8 +108,11 @@ void AddressConversionWindow::Connect()
             [this](QListWidgetItem* item) { PickFile(item->text()); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         Run(QString::fromUtf8("CSV追加入力"), true,
-            [](AddressBook& book, std::string& target, const ProgressFunction& progress) {
-                ImportCsvFile(book, target, progress);
+            [this](AddressBook& book, std::string& target, const ProgressFunction& progress) {
+                ImportCsvFile(book, target, progress,
+                              [this](const CsvPreview& preview, const CsvLayout& guess) {
+                                  return CsvLayoutDialog::Ask(preview, guess, this);
+                              });
             });
     });
     connect(Command3, &QPushButton::clicked, this, [this] {

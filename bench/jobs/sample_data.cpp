@@ -83,3 +83,27 @@ int MakeSamples(int count, const std::string& folder)
         return 1;
     return 0;
 }
+
+int MakeVcardSample(int count, const std::string& folder)
+{
+    AppendSession out(folder + "/CARDS-" + std::to_string(count) + ".VCF");
+    if (!out.Opened()) return 1;
+    std::string cards;
+    for (int i = 0; i < count; ++i) {
+        const AddressFields f = SampleFields(i);
+        const std::string n = std::to_string(i);
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎" + n + ";;;\r\nFN:山田 太郎" + n +
+                 "\r\nX-PHONETIC-LAST-NAME:やまだ\r\nX-PHONETIC-FIRST-NAME:たろう\r\nTEL;TYPE=CELL:" +
+                 f[AddressField::Phone2] + "\r\nTEL;TYPE=HOME:" + f[AddressField::Phone1] +
+                 "\r\nTEL;TYPE=FAX:03-1234-5679\r\nADR;TYPE=HOME:;;" + f[AddressField::Address] + ";;;" +
+                 f[AddressField::PostalCode] + ";日本\r\nEMAIL;TYPE=HOME:taro" + n +
+                 "@example.jp\r\nBDAY:1970-01-" + std::to_string(i % 18 + 10) + "\r\nNOTE:年賀状は毎年\\n" +
+                 f[AddressField::Notes2] + "\r\nEND:VCARD\r\n";
+        if (cards.size() >= (1 << 20)) {
+            if (!out.Write(cards)) return 1;
+            cards.clear();
+        }
+    }
+    if (!out.Write(cards)) return 1;
+    return out.Finish() ? 0 : 1;
+}
