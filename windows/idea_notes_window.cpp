@@ -40,8 +40,9 @@ IdeaNotesWindow::IdeaNotesWindow(Context& context, QWidget* parent) : QWidget(pa
     setWindowTitle(QString::fromUtf8(kTitle));
 
     menuBar_ = new QMenuBar(this);
-    Menuedit = AddEditMenu(
-        menuBar_, [this](EditCommand command) { ApplyEditCommand(context_.platform.clipboard, Text1, command); });
+    Menuedit = AddEditMenu(menuBar_, [this](EditCommand command) {
+        ApplyEditCommand(context_.platform.clipboard, Text1, command);
+    });
     const int top = menuBar_->sizeHint().height();
 
     List1 = new QListWidget(this);
@@ -164,7 +165,7 @@ void IdeaNotesWindow::Cancel()
 bool IdeaNotesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text1 && IsEnterPress(event)) {
-        Command1->setFocus();
+        Command2->setFocus();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFileSystemModel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTreeView>
 
 #include "tests/support/find_widget.h"
 #include "tests/support/small_file_system.h"
@@ -222,4 +224,29 @@ TEST_F(ConversionWindowTest, FilePickedOutsideTheWorkingDirectoryKeepsItsDirecto
     world.dialogs.answers = {DialogAnswer::Ok};
     clickConversion("Command2");
     EXPECT_EQ(NameOf(file(), 1), "c");
+}
+
+TEST_F(ConversionWindowTest, TheFolderTreeStartsNearTheWorkingFolder)
+{
+    const QString working = QDir::currentPath();
+    const QByteArray home = qgetenv("HOME");
+    const auto rootOfTree = [this] {
+        auto* tree = FindWidget<QTreeView>(*conversion, "Dir1");
+        const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+        EXPECT_EQ(model->filePath(tree->currentIndex()), QDir::currentPath())
+            << "the working folder is chosen";
+        return model->filePath(tree->rootIndex());
+    };
+    // The working folder inside the user's home: the tree starts at the home folder.
+    const QString parent = QDir::cleanPath(working + "/..");
+    const QString grandparent = QDir::cleanPath(working + "/../..");
+    qputenv("HOME", grandparent.toLocal8Bit());
+    OpenBoth("");
+    EXPECT_EQ(rootOfTree(), grandparent);
+    // Elsewhere: one level above the working folder, never at "/".
+    ASSERT_EQ(::mkdir("home", 0755), 0);
+    qputenv("HOME", (working + "/home").toLocal8Bit());
+    conversion = std::make_unique<AddressConversionWindow>(world.context, *window);
+    EXPECT_EQ(rootOfTree(), parent);
+    qputenv("HOME", home);
 }

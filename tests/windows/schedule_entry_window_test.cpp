@@ -66,6 +66,14 @@ TEST_F(ScheduleEntryWindowTest, EnterNormalisesTheDateAndRegisteringAppends)
     EXPECT_EQ(world.stage.characterName, "ともか");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(FindWidget<QLineEdit>(*window, "Text1")->text().isEmpty());
+
+    // Opened again, the window starts in the first box, where a typed date goes.
+    window->Prepare();
+    window->show();
+    ASSERT_EQ(window->focusWidget(), FindWidget<QLineEdit>(*window, "Text1"));
+    QTest::keyClicks(window->focusWidget(), "1/5");
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text1")->text(), "1999/01/05");
 }
 
 TEST_F(ScheduleEntryWindowTest, RecordForms)
