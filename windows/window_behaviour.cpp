@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -45,9 +46,33 @@ QWidget* Anchor(QWidget* window, QWidget* mainWindow)
     return nullptr;
 }
 
+// Where a window of the outer size given opens beside the main window's frame: the first of
+// right, below, left and above that lies wholly in the screen's area; otherwise just below
+// the widgets to keep in sight, to be pulled onto the screen by the caller.
+QRect BesideMainWindow(QSize size, const QWidget* mainWindow, const QList<const QWidget*>& inSight,
+                       const QRect& area)
+{
+    const QRect main = mainWindow->frameGeometry();
+    const QRect candidates[] = {
+        QRect(QPoint(main.right() + 1, main.top()), size),
+        QRect(QPoint(main.left(), main.bottom() + 1), size),
+        QRect(QPoint(main.left() - size.width(), main.top()), size),
+        QRect(QPoint(main.left(), main.top() - size.height()), size),
+    };
+    for (const QRect& candidate : candidates)
+        if (area.contains(candidate)) return candidate;
+    int bottom = main.top();
+    for (const QWidget* widget : inSight)
+        bottom = std::max(bottom, widget->mapToGlobal(QPoint(0, widget->height())).y());
+    return QRect(QPoint(main.left(), bottom + 1), size);
+}
+
 class WindowPlacer : public QObject {
 public:
-    explicit WindowPlacer(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {}
+    WindowPlacer(QWidget* mainWindow, const QList<const QWidget*>& inSight)
+        : QObject(mainWindow), main_(mainWindow), inSight_(inSight)
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -55,13 +80,14 @@ public:
             auto* widget = static_cast<QWidget*>(watched);
             const Qt::WindowType type = widget->windowType();
             if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog))
-                PlaceOnScreen(widget, main_);
+                PlaceOnScreen(widget, main_, inSight_);
         }
         return false;
     }
 
 private:
     QPointer<QWidget> main_;
+    QList<const QWidget*> inSight_;  // children of the main window, so they live as long as it
 };
 
 }  // namespace
@@ -76,12 +102,12 @@ void CloseOnEscape(QWidget* window, QAction* closeAction)
     QObject::connect(EscapeShortcut(window), &QShortcut::activated, closeAction, &QAction::trigger);
 }
 
-void KeepWindowsOnScreen(QWidget* mainWindow)
+void KeepWindowsOnScreen(QWidget* mainWindow, const QList<const QWidget*>& inSight)
 {
-    qApp->installEventFilter(new WindowPlacer(mainWindow));
+    qApp->installEventFilter(new WindowPlacer(mainWindow, inSight));
 }
 
-void PlaceOnScreen(QWidget* window, QWidget* mainWindow)
+void PlaceOnScreen(QWidget* window, QWidget* mainWindow, const QList<const QWidget*>& inSight)
 {
     // The window manager places the main window itself on its first showing.
     if (window == mainWindow && !window->testAttribute(Qt::WA_Moved)) return;
@@ -99,7 +125,12 @@ void PlaceOnScreen(QWidget* window, QWidget* mainWindow)
                 window->size().grownBy(frame));
     if (!window->property(kPlaced).toBool()) {
         window->setProperty(kPlaced, true);
-        if (QWidget* anchor = Anchor(window, mainWindow)) outer.moveCenter(anchor->frameGeometry().center());
+        if (QWidget* anchor = Anchor(window, mainWindow)) {
+            if (anchor == mainWindow)
+                outer = BesideMainWindow(outer.size(), mainWindow, inSight, area);
+            else
+                outer.moveCenter(anchor->frameGeometry().center());
+        }
     }
     // Pull the frame inside the screen; the top left corner wins when it cannot fit.
     outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
