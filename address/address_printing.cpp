@@ -33,7 +33,8 @@ void PrintCopies(AddressBook& book)
 
 void AdvanceAfterPrinting(AddressBook& book)
 {
-    if (book.GetContext().state.print.AfterPrintOption == "1") book.AdvanceToNextLive();
+    if (book.GetContext().state.print.AfterPrintOption == "1" && book.LeaveShownRecord())
+        book.AdvanceToNextLive();
 }
 
 }  // namespace
@@ -110,7 +111,6 @@ bool PrintMatchingLabels(AddressBook& book, const SelectionConditions& condition
             return true;
         },
         progress);
-    FlushLabels(context);
     FlushLabels(context);
     if (scan.readFailed) TellUnreadable(context, current, "ラベル印刷");
     // The boxes show the last printed record apart from CurrentRecordNo, so "保存" asks
