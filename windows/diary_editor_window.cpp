@@ -8,7 +8,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "core/line_file.h"
 #include "core/text.h"
+#include "core/unstorable_text.h"
 #include "notes/diary_page.h"
 #include "windows/clipboard_edit.h"
 #include "windows/diary_file_dialog.h"
@@ -22,6 +24,8 @@ constexpr int kRowTop = 12;
 constexpr int kTextLeft = 10;
 constexpr int kTextTop = 52;
 const char* const kTitle = "日記";
+// The file dialog's messages carry the diary book's name.
+const char* const kFileTitle = "日記帳";
 
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name, int& left, int width)
@@ -77,7 +81,8 @@ DiaryEditorWindow::DiaryEditorWindow(Context& context, QWidget* parent) : QWidge
                         Command1, Command6, Command7, Command8, Command5, Text1};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
-    fileDialog_ = new DiaryFileDialog(context_, *this, this);
+    fileDialog_ = new DiaryFileDialog(this);
+    connect(fileDialog_, &DiaryFileDialog::chosen, this, &DiaryEditorWindow::OnFileChosen);
     resize(std::max(left + kTextLeft, 720), 480);
 
     connect(Text2, &QLineEdit::textChanged, this,
@@ -154,6 +159,42 @@ void DiaryEditorWindow::EmptyText()
 {
     Text1->clear();
     Text1->document()->setModified(false);
+}
+
+void DiaryEditorWindow::OnFileChosen(DiaryFileDialog::Choice choice, const std::string& name)
+{
+    bool done = true;
+    switch (choice) {
+        case DiaryFileDialog::Choice::Load:
+            done = LoadTextFile(name, true);
+            break;
+        case DiaryFileDialog::Choice::Discard:
+            EmptyText();
+            break;
+        case DiaryFileDialog::Choice::Save:
+            done = SavePage(name);
+            break;
+    }
+    if (done) fileDialog_->hide();
+}
+
+bool DiaryEditorWindow::SavePage(const std::string& name)
+{
+    Dialogs& dialogs = context_.platform.dialogs;
+    if (const std::string problem = DiaryNameProblem(name); !problem.empty()) {
+        dialogs.Tell(problem, kFileTitle);
+        return false;
+    }
+    if (FileSize(name) > 0 && !dialogs.Confirm("更新しますか？", "同一ファィルが存在")) return false;
+    const std::string text = DiaryText();
+    if (!ConfirmUnstorableText(dialogs, text, kFileTitle)) return false;
+    if (const FileResult result = WriteDiaryPage(name, text); !result) {
+        dialogs.Tell("日記を保存できませんでした。\n" + result.error, kFileTitle, DialogIcon::Critical);
+        return false;
+    }
+    EmptyText();
+    context_.SayWithEnding("日記帳を記録");
+    return true;
 }
 
 void DiaryEditorWindow::StepYear()
