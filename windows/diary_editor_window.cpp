@@ -14,7 +14,7 @@
 #include "notes/diary_page.h"
 #include "windows/clipboard_edit.h"
 #include "windows/diary_file_dialog.h"
-#include "windows/enter_key.h"
+#include "windows/enter_key_filter.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
 
@@ -49,9 +49,7 @@ DiaryEditorWindow::DiaryEditorWindow(Context& context, QWidget* parent) : QWidge
         return Place(new QPushButton(QString::fromUtf8(caption), this), name, left, width);
     };
     auto box = [this, &left](const char* name, int width) {
-        QLineEdit* edit = Place(new QLineEdit(this), name, left, width);
-        edit->installEventFilter(this);
-        return edit;
+        return Place(new QLineEdit(this), name, left, width);
     };
     Command2 = button("Command2", "年", 32);
     Text2 = box("Text2", 110);
@@ -81,6 +79,7 @@ DiaryEditorWindow::DiaryEditorWindow(Context& context, QWidget* parent) : QWidge
                         Command1, Command6, Command7, Command8, Command5, Text1};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
+    MoveFocusOnEnter(this, {{Text2, Text3}, {Text3, Text4}, {Text4, Command1}});
     fileDialog_ = new DiaryFileDialog(this);
     connect(fileDialog_, &DiaryFileDialog::chosen, this, &DiaryEditorWindow::OnFileChosen);
     resize(std::max(left + kTextLeft, 720), 480);
@@ -227,31 +226,11 @@ void DiaryEditorWindow::Finish()
     hide();
 }
 
-bool DiaryEditorWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (IsEnterPress(event)) {
-        QWidget* next = watched == Text2   ? static_cast<QWidget*>(Text3)
-                        : watched == Text3 ? static_cast<QWidget*>(Text4)
-                        : watched == Text4 ? static_cast<QWidget*>(Command1)
-                                           : nullptr;
-        if (next) {
-            next->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void DiaryEditorWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int widthTwips = PixelsToTwips(width());
-    const int heightTwips = PixelsToTwips(height());
-    int textWidth = Text1->width();
-    int textHeight = Text1->height();
-    if (widthTwips > 200) textWidth = Twips(std::max(0, widthTwips - 300));
-    if (heightTwips > 1000) textHeight = Twips(std::max(0, heightTwips - 1050));
-    Text1->resize(textWidth, textHeight);
+    Text1->resize(FollowWindow(width(), 200, 300, Text1->width()),
+                  FollowWindow(height(), 1000, 1050, Text1->height()));
 }
 
 void DiaryEditorWindow::closeEvent(QCloseEvent* event)
