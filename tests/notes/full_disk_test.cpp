@@ -21,24 +21,12 @@ TEST_F(NotesFullDiskTest, FailedSavesKeepTheOldFile)
     const std::vector<std::string> notes(5000, "たくさんのメモ");
     const std::string diary(30000, 'n');
 
-    const std::pair<const char*, std::function<FileResult()>> writes[] = {
-        {"WriteIdeaNotes", [&] { return WriteIdeaNotes(notes); }},
-        {"WriteDiaryPage", [&] { return WriteDiaryPage(page, diary + "\n" + diary); }},
-    };
-    for (const off_t leave : {off_t{0}, off_t{8192}}) {
-        for (const auto& [name, write] : writes) {
-            SCOPED_TRACE(std::string(name) + " with " + std::to_string(leave) + " bytes free");
-            WriteBytes(kIdeaNotesFile, "old\r\n");
-            WriteBytes(page, "old page");
-            ASSERT_TRUE(disk.FillLeaving(leave));
-            const FileResult result = write();
-            EXPECT_FALSE(result.ok);
-            EXPECT_FALSE(result.error.empty());
-            EXPECT_EQ(ReadBytes(kIdeaNotesFile), "old\r\n");
-            EXPECT_EQ(ReadBytes(page), "old page");
-            EXPECT_EQ(disk.Names(), (std::set<std::string>{kIdeaNotesFile, page, "filler"}));
-            ASSERT_TRUE(RemoveFile("filler"));
-        }
-    }
+    ExpectWritesFailOnFullDisk(
+        disk,
+        {
+            {"WriteIdeaNotes", [&] { return WriteIdeaNotes(notes); }},
+            {"WriteDiaryPage", [&] { return WriteDiaryPage(page, diary + "\n" + diary); }},
+        },
+        {{kIdeaNotesFile, "old\r\n"}, {page, "old page"}});
     ASSERT_EQ(::chdir(directory.c_str()), 0);
 }

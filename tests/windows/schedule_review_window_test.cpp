@@ -9,8 +9,8 @@
 
 #include "schedule/schedule_line.h"
 #include "tests/support/find_widget.h"
+#include "tests/support/schedule_world.h"
 #include "tests/support/small_file_system.h"
-#include "tests/support/test_world.h"
 #include "windows/archive_viewer_window.h"
 #include "windows/schedule_entry_window.h"
 #include "windows/schedule_tidy_window.h"
@@ -21,14 +21,8 @@ using Lines = std::vector<std::string>;
 
 const std::string kRange = "1999/12/28~2000/01/03 年末年始の旅行";
 
-class ScheduleReviewWindowTest : public WorldTest {
+class ScheduleReviewWindowTest : public ScheduleWorldTest {
 protected:
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        world.state.config.ScheduleFileName = "TEST.SCH";
-        world.state.words.ending = "よ";
-    }
     void Open(const Lines& file)
     {
         WriteCp932Lines("TEST.SCH", file);
