@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -46,9 +47,18 @@ QWidget* Anchor(QWidget* window, QWidget* mainWindow)
     return nullptr;
 }
 
+// The frame moved inside the screen's area; the top left corner wins when it cannot fit.
+QRect PulledInside(QRect outer, const QRect& area)
+{
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height() + 1)));
+    return outer;
+}
+
 // Where a window of the outer size given opens beside the main window's frame: the first of
-// right, below, left and above that lies wholly in the screen's area; otherwise just below
-// the widgets to keep in sight, to be pulled onto the screen by the caller.
+// right, below, left and above that lies wholly in the screen's area; else the one of them
+// that, pulled onto the screen, covers least of the main window and none of the widgets to
+// keep in sight; else just below those widgets.
 QRect BesideMainWindow(QSize size, const QWidget* mainWindow, const QList<const QWidget*>& inSight,
                        const QRect& area)
 {
@@ -61,10 +71,26 @@ QRect BesideMainWindow(QSize size, const QWidget* mainWindow, const QList<const 
     };
     for (const QRect& candidate : candidates)
         if (area.contains(candidate)) return candidate;
+    QList<QRect> keep;
     int bottom = main.top();
-    for (const QWidget* widget : inSight)
-        bottom = std::max(bottom, widget->mapToGlobal(QPoint(0, widget->height())).y());
-    return QRect(QPoint(main.left(), bottom + 1), size);
+    for (const QWidget* widget : inSight) {
+        keep.push_back(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+        bottom = std::max(bottom, keep.back().bottom());
+    }
+    std::optional<QRect> best;
+    long long bestCover = 0;
+    for (const QRect& candidate : candidates) {
+        const QRect pulled = PulledInside(candidate, area);
+        if (std::any_of(keep.begin(), keep.end(), [&](const QRect& r) { return r.intersects(pulled); }))
+            continue;
+        const QRect covered = pulled.intersected(main);
+        const long long cover = static_cast<long long>(covered.width()) * covered.height();
+        if (!best || cover < bestCover) {
+            best = pulled;
+            bestCover = cover;
+        }
+    }
+    return best ? *best : QRect(QPoint(main.left(), bottom + 1), size);
 }
 
 class WindowPlacer : public QObject {
@@ -126,14 +152,22 @@ void PlaceOnScreen(QWidget* window, QWidget* mainWindow, const QList<const QWidg
     if (!window->property(kPlaced).toBool()) {
         window->setProperty(kPlaced, true);
         if (QWidget* anchor = Anchor(window, mainWindow)) {
-            if (anchor == mainWindow)
+            if (anchor == mainWindow) {
                 outer = BesideMainWindow(outer.size(), mainWindow, inSight, area);
-            else
+                // Below the speech box and the face, a window that reaches past the screen's
+                // bottom is made as short as it allows rather than pulled up over them.
+                const int room = area.bottom() - outer.top() + 1 - frame.top() - frame.bottom();
+                if (outer.bottom() > area.bottom() && room >= window->minimumSizeHint().height() &&
+                    room >= window->minimumHeight()) {
+                    window->resize(window->width(), room);
+                    outer.setHeight(room + frame.top() + frame.bottom());
+                }
+            } else
                 outer.moveCenter(anchor->frameGeometry().center());
         }
     }
-    // Pull the frame inside the screen; the top left corner wins when it cannot fit.
-    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
-    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height() + 1)));
-    window->move(outer.topLeft());
+    outer = PulledInside(outer, area);
+    // Placed by its inner geometry: a window not yet shown has no frame, and the window
+    // manager puts the frame around the inner area where it is told.
+    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }

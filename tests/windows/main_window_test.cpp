@@ -154,6 +154,15 @@ TEST_F(MainWindowTest, TheTalkWindowLeavesTheSpeechBoxAndTheFaceInSight)
         // A window that has been placed keeps its place: a new one is placed afresh.
         delete talk;
     }
+
+    // A window that fits nowhere beside the main window opens below the speech box and the face.
+    window->move(screen.topLeft());
+    QWidget wide(window.get(), Qt::Window);
+    wide.setFixedSize(screen.width() - 100, screen.height() - 300);
+    wide.show();
+    EXPECT_TRUE(screen.contains(wide.frameGeometry()));
+    EXPECT_FALSE(wide.frameGeometry().intersects(inSight("Text1")));
+    EXPECT_FALSE(wide.frameGeometry().intersects(inSight("Picture1")));
 }
 
 TEST_F(MainWindowTest, ExitAsksBeforeSavingWhatTheFileCannotHold)
