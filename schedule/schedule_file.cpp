@@ -66,19 +66,17 @@ ScheduleSection ForEachRecord(std::string_view bytes, ScheduleSection section, b
 }
 
 // Sorts the lines of file into the content's lists, which view them, starting in the given
-// section; returns the section at the end. The records are counted first, so that every
-// list takes the memory it needs and no more.
+// section; returns the section at the end. Every list is given room for as many records as
+// the file has line ends, in one pass: what a list does not fill is never touched, so it
+// takes no memory.
 ScheduleSection ParseInto(const std::shared_ptr<const std::string>& file, ScheduleSection section,
                           ScheduleContent& content)
 {
-    size_t counts[3] = {0, 0, 0};
-    bool afterXdays = false;
-    ForEachRecord(*file, section, afterXdays,
-                  [&](ScheduleSection in, std::string_view) { ++counts[static_cast<int>(in)]; });
+    const size_t most = LineEndBytesIn(*file) + 1;
     for (const ScheduleSection in :
          {ScheduleSection::Appointments, ScheduleSection::Xdays, ScheduleSection::Anniversaries}) {
         ScheduleList& list = ListOf(content, in);
-        list.Reserve(list.size() + counts[static_cast<int>(in)]);
+        list.Reserve(list.size() + most);
     }
     return ForEachRecord(
         *file, section, content.anniversariesAfterXdays,

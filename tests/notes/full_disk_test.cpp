@@ -1,21 +1,19 @@
 // Saving the idea notes or a diary page into a full file system fails visibly and keeps the
 // old file.
+#include "tests/support/full_disk.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include "notes/diary_page.h"
 #include "notes/idea_notes_file.h"
-#include "tests/support/small_file_system.h"
 #include "tests/support/test_world.h"
 
 using NotesFullDiskTest = TempDirTest;
 
 TEST_F(NotesFullDiskTest, FailedSavesKeepTheOldFile)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     ASSERT_EQ(::chdir(disk.Path().c_str()), 0);  // diary pages are named without a folder
     const std::string page = "19991225.NIK";
     const std::vector<std::string> notes(5000, "たくさんのメモ");

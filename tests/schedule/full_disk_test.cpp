@@ -1,20 +1,18 @@
 // Schedule and archive writes into a full file system fail visibly and keep the old file.
+#include "tests/support/full_disk.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include "schedule/archive.h"
 #include "schedule/schedule_file.h"
-#include "tests/support/small_file_system.h"
 #include "tests/support/test_world.h"
 
 using ScheduleFullDiskTest = TempDirTest;
 
 TEST_F(ScheduleFullDiskTest, FailedWritesKeepTheOldFile)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     ASSERT_EQ(::chdir(disk.Path().c_str()), 0);  // the archive lives in the working directory
     const std::string schedule = "SCHEDULE.TXT";
     ScheduleContent content;

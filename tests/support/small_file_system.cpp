@@ -2,15 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 SmallFileSystem::SmallFileSystem(std::string folder) : folder_(std::move(folder))
 {
@@ -56,28 +53,4 @@ std::set<std::string> SmallFileSystem::Names() const
             names.insert(entry->d_name);
     ::closedir(dir);
     return names;
-}
-
-void ExpectWritesFailOnFullDisk(SmallFileSystem& disk, const std::vector<FullDiskWrite>& writes,
-                                const std::map<std::string, std::string>& oldFiles)
-{
-    std::set<std::string> names = {"filler"};
-    for (const auto& [name, bytes] : oldFiles) names.insert(name);
-    for (const off_t leave : {off_t{0}, off_t{8192}}) {
-        for (const FullDiskWrite& write : writes) {
-            SCOPED_TRACE(std::string(write.name) + " with " + std::to_string(leave) + " bytes free");
-            for (const auto& [name, bytes] : oldFiles)
-                std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
-            ASSERT_TRUE(disk.FillLeaving(leave));
-            const FileResult result = write.write();
-            EXPECT_FALSE(result.ok);
-            EXPECT_FALSE(result.error.empty());
-            for (const auto& [name, bytes] : oldFiles) {
-                std::ifstream file(name, std::ios::binary);
-                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes) << name;
-            }
-            EXPECT_EQ(disk.Names(), names);
-            ASSERT_EQ(::unlink("filler"), 0);
-        }
-    }
 }

@@ -2,13 +2,8 @@
 
 #include <sys/types.h>
 
-#include <functional>
-#include <map>
 #include <set>
 #include <string>
-#include <vector>
-
-#include "core/file_result.h"
 
 // A 64 KiB tmpfs mounted on a new folder for one test, to see what saving does when the
 // file system is full. Mounting needs root; Mounted() tells whether it worked.
@@ -34,16 +29,3 @@ private:
     std::string error_;
     bool mounted_ = false;
 };
-
-// A write that a full disk must make fail, with the name it is reported under.
-struct FullDiskWrite {
-    const char* name;
-    std::function<FileResult()> write;
-};
-
-// Runs each write on the disk filled up to no byte free and to 8 KiB free, with the old
-// files (name and bytes, in the current directory on the disk) written afresh before each:
-// every write must fail with a message and leave the old files as they were and nothing
-// beside them but the filler.
-void ExpectWritesFailOnFullDisk(SmallFileSystem& disk, const std::vector<FullDiskWrite>& writes,
-                                const std::map<std::string, std::string>& oldFiles);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/file_result.h"
+
+// A folder that behaves as a full file system for the program's own writers, as any user:
+// through the write seam of core/write_target.h, writes to files in the folder fail with
+// ENOSPC (or the given error) once `leave` more bytes have been written there, the last one
+// short as a real full disk cuts it. Writes elsewhere go through. One at a time.
+class FullDisk {
+public:
+    explicit FullDisk(std::string folder);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    const std::string& Path() const { return folder_; }
+
+    // From now on, `leave` more bytes fit into the folder's files; then writes fail with error.
+    void FillLeaving(off_t leave, int error = 28 /* ENOSPC */);
+    // Room again for every write.
+    void Free();
+    // The names in the folder.
+    std::set<std::string> Names() const;
+
+private:
+    std::string folder_;
+};
+
+// A write that a full disk must make fail, with the name it is reported under.
+struct FullDiskWrite {
+    const char* name;
+    std::function<FileResult()> write;
+};
+
+// Runs each write with no byte left and with 8 KiB left on the disk, the old files (name
+// and bytes, in the current directory on the disk) written afresh before each: every write
+// must fail with a message and leave the old files as they were and nothing beside them.
+void ExpectWritesFailOnFullDisk(FullDisk& disk, const std::vector<FullDiskWrite>& writes,
+                                const std::map<std::string, std::string>& oldFiles);
