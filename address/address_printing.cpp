@@ -77,7 +77,8 @@ void PrintSenderLabels(AddressBook& book)
     const std::string reply =
         context.platform.dialogs.InputBox("差出人名のラベル枚数を入力", "差出人ラベル作成");
     const long long count = std::min<long long>(ReadNumber(reply), kMostSenderLabels);
-    if (count == 0) return;
+    // The sender's data take the boxes' place.
+    if (count == 0 || !book.LeaveShownRecord()) return;
     if (count >= 1) AskUsedLabels(context);
     const SenderAddress& sender = context.state.print.sender;
     AddressFields values;

@@ -209,6 +209,13 @@ TEST_F(AddressWindowTest, EveryWayAwayFromAChangedRecordAsksWhetherToSaveIt)
          {DialogAnswer::No},  // "次を検索をしますか？"
          false},
         {"new", press("Command6"), {}, false},
+        {"sender labels",
+         [](TestWorld& world, AddressBookWindow& w) {
+             world.dialogs.inputs = {"1"};
+             FindWidget<QAction>(w, "SASIDASHI")->trigger();
+         },
+         {},
+         false},
         {"終了", press("Command4"), {}, true},
         {"frame", [](TestWorld&, AddressBookWindow& w) { w.close(); }, {}, true},
         {"Esc",
