@@ -71,8 +71,6 @@ long long FileSize(const std::string& path)
     return static_cast<long long>(st.st_size);
 }
 
-namespace {
-
 int OpenPlainFile(const std::string& path, long long& size)
 {
     // O_NONBLOCK: opening a pipe must not wait for a writer before it is refused.
@@ -86,6 +84,8 @@ int OpenPlainFile(const std::string& path, long long& size)
     size = static_cast<long long>(st.st_size);
     return fd;
 }
+
+namespace {
 
 ssize_t ReadSome(int fd, char* out, size_t size)
 {
@@ -346,6 +346,12 @@ int OpenTemporaryBeside(const std::string& path, std::string& temp)
 
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
+    return WriteFileAtomic(
+        path, [bytes](const std::function<bool(std::string_view)>& write) { return write(bytes); });
+}
+
+FileResult WriteFileAtomic(const std::string& path, const WritePieces& produce)
+{
     // A symlinked data file is rewritten at its target, so that the link and later appends
     // keep leading to the data.
     const WriteTarget target = ResolveWriteTarget(path, WritePlace::WorkingDirectory);
@@ -353,19 +359,24 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes)
     std::string temp;
     const int fd = OpenTemporaryBeside(target.path, temp);
     if (fd < 0) return Failure(path, errno);
-    if (!WriteAll(fd, bytes) || SyncFile(fd) != 0) {
-        const int error = errno;
+    int error = 0;
+    const auto write = [&](std::string_view bytes) {
+        if (error == 0 && !WriteAll(fd, bytes)) error = errno;
+        return error == 0;
+    };
+    if ((!produce(write) || SyncFile(fd) != 0) && error == 0) error = errno != 0 ? errno : EIO;
+    if (error != 0) {
         ::close(fd);
         ::unlink(temp.c_str());
         return Failure(path, error);
     }
     if (::close(fd) != 0) {
-        const int error = errno;
+        error = errno;
         ::unlink(temp.c_str());
         return Failure(path, error);
     }
     if (::rename(temp.c_str(), target.path.c_str()) != 0) {
-        const int error = errno;
+        error = errno;
         ::unlink(temp.c_str());
         return Failure(path, error);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ private:
     size_t valid_ = 0;
     std::uint64_t ends_ = 0;
 };
+
+// Opens a plain file for reading (never waiting on a pipe); -1 for anything else. size is its
+// length at the open.
+int OpenPlainFile(const std::string& path, long long& size);
 
 // The number of CR and LF bytes in bytes: at least the number of its lines less one.
 size_t LineEndBytesIn(std::string_view bytes);
@@ -108,6 +113,10 @@ std::string EncodeLines(const std::vector<std::string>& lines);
 // file keeps its mode, a symlink is rewritten at its target, and a target outside the
 // working directory is refused.
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);
+// The same for a file made piece by piece: produce(write) calls write(bytes) for every piece in
+// order, and returns false when one returned false (then the old file is left as it was).
+using WritePieces = std::function<bool(const std::function<bool(std::string_view)>& write)>;
+FileResult WriteFileAtomic(const std::string& path, const WritePieces& produce);
 FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 
 // Appends bytes (created when missing) in one write and syncs them. Unless place allows
