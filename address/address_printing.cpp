@@ -33,7 +33,8 @@ void PrintCopies(AddressBook& book)
 
 void AdvanceAfterPrinting(AddressBook& book)
 {
-    if (book.GetContext().state.print.AfterPrintOption == "1") book.AdvanceToNextLive();
+    if (book.GetContext().state.print.AfterPrintOption == "1" && book.LeaveShownRecord())
+        book.AdvanceToNextLive();
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ void PrintSenderLabels(AddressBook& book)
     const std::string reply =
         context.platform.dialogs.InputBox("差出人名のラベル枚数を入力", "差出人ラベル作成");
     const long long count = std::min<long long>(ReadNumber(reply), kMostSenderLabels);
-    if (count == 0) return;
+    // The sender's data take the boxes' place.
+    if (count == 0 || !book.LeaveShownRecord()) return;
     if (count >= 1) AskUsedLabels(context);
     const SenderAddress& sender = context.state.print.sender;
     AddressFields values;
@@ -110,7 +112,6 @@ bool PrintMatchingLabels(AddressBook& book, const SelectionConditions& condition
             return true;
         },
         progress);
-    FlushLabels(context);
     FlushLabels(context);
     if (scan.readFailed) TellUnreadable(context, current, "ラベル印刷");
     // The boxes show the last printed record apart from CurrentRecordNo, so "保存" asks

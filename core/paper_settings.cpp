@@ -231,6 +231,8 @@ std::vector<std::string> LabelSheetFileLines(const PaperSettings& settings)
     std::vector<std::string> lines = {
         kLabelKindKey + std::string(kColon) + (settings.labelsInMillimetres ? kMillimetres : kCells),
         kLabelSizesKey + std::string(kColon) + SheetSizesText(settings.labelSheet)};
+    // The name of a sheet chosen by name follows its sizes, so that it comes back chosen.
+    if (!settings.labelSheet.name.empty()) lines.back() += "," + settings.labelSheet.name;
     for (const MillimetreSheet& sheet : settings.savedSheets)
         lines.push_back(kSavedSheetKey + std::string(kColon) + PaperText(sheet.paper) + "," +
                         SheetSizesText(sheet) + "," + sheet.name);
@@ -262,7 +264,8 @@ void ReadLabelSheetLines(PaperSettings& settings, const std::vector<std::string>
         if (line->key == kLabelKindKey) {
             settings.labelsInMillimetres = line->rest == kMillimetres;
         } else if (line->key == kLabelSizesKey) {
-            ReadSheetSizes(settings.labelSheet, line->values, 0);
+            if (ReadSheetSizes(settings.labelSheet, line->values, 0))
+                settings.labelSheet.name = AfterFields(*line, kSheetSizeCount);
         } else if (line->key == kSavedSheetKey && line->values.size() >= 2) {
             MillimetreSheet sheet;
             const auto paper = ReadPaper(line->values[0], line->values[1]);

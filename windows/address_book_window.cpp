@@ -195,13 +195,12 @@ void AddressBookWindow::BuildMenus()
 
 void AddressBookWindow::Connect()
 {
-    connect(Command1, &QPushButton::clicked, this, [this] { Run([this] { book_.Next(); }); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Run([this] { book_.Previous(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { RunLeaving([this] { book_.Next(); }); });
+    connect(Command5, &QPushButton::clicked, this, [this] { RunLeaving([this] { book_.Previous(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { OnSearch(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Run([this] { book_.Save(); }); });
     connect(Command6, &QPushButton::clicked, this, [this] {
-        Run([this] { book_.New(); });
-        Text2->setFocus();
+        if (RunLeaving([this] { book_.New(); })) Text2->setFocus();
     });
     connect(Command7, &QPushButton::clicked, this, [this] { Run([this] { book_.Delete(); }); });
     connect(Command11, &QPushButton::clicked, this, [this] { Run([this] { book_.OutputCsv(); }); });
@@ -242,6 +241,17 @@ void AddressBookWindow::Run(Action action)
     PushBoxes();
 }
 
+template <typename Action>
+bool AddressBookWindow::RunLeaving(Action action)
+{
+    bool left = false;
+    Run([&] {
+        left = book_.LeaveShownRecord();
+        if (left) action();
+    });
+    return left;
+}
+
 void AddressBookWindow::ShowFormatName()
 {
     const PrintSettings& print = context_.state.print;
@@ -256,7 +266,7 @@ bool AddressBookWindow::eventFilter(QObject* watched, QEvent* event)
     if (!IsEnterPress(event)) return QWidget::eventFilter(watched, event);
     if (watched == Text1) {
         bool focusMoves = false;
-        Run([&] { focusMoves = book_.Jump(); });
+        if (!Text1->text().isEmpty()) RunLeaving([&] { focusMoves = book_.Jump(); });
         if (focusMoves) Command1->setFocus();
         return true;
     }
@@ -274,7 +284,7 @@ bool AddressBookWindow::eventFilter(QObject* watched, QEvent* event)
 void AddressBookWindow::OnSearch()
 {
     BatchProgress progress(this, QString::fromUtf8("住所録検索"), false);
-    Run([&] {
+    RunLeaving([&] {
         // The found record is on screen while the user decides whether to search on.
         book_.Search(progress.Function([this](std::int64_t n) { Text1->setText(QString::number(n)); }),
                      [this] { PushBoxes(); });
@@ -307,18 +317,27 @@ void AddressBookWindow::OnPaste(int index)
 
 void AddressBookWindow::OnConvert()
 {
+    // Its batch jobs put other records into the boxes.
+    if (!RunLeaving([] {})) return;
     AddressConversionWindow conversion(context_, *this, this);
     conversion.exec();
 }
 
 void AddressBookWindow::OnEnd()
 {
+    if (!RunLeaving([] {})) return;
+    leaving_ = true;
     FlushLabels(context_);
     close();
+    leaving_ = false;
 }
 
 void AddressBookWindow::closeEvent(QCloseEvent* event)
 {
+    if (!leaving_ && !RunLeaving([] {})) {
+        event->ignore();
+        return;
+    }
     book_.End();
     QWidget::closeEvent(event);
 }
@@ -349,7 +368,8 @@ void AddressBookWindow::OnSenderLabels()
 
 void AddressBookWindow::OnList()
 {
-    Run([this] {
+    // A record picked from the list, or the labels printed from it, replace the boxes.
+    RunLeaving([this] {
         AddressListSelectionWindow selection(context_, *this, this);
         selection.exec();
     });

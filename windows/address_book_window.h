@@ -44,6 +44,10 @@ private:
     // Runs an action of the book between copying the boxes in and out.
     template <typename Action>
     void Run(Action action);
+    // Runs an action that puts another record into the boxes, asking first about unsaved
+    // changes; Cancel leaves the boxes as they are. False when the user stayed.
+    template <typename Action>
+    bool RunLeaving(Action action);
     QLineEdit* Box(AddressField field) const { return fieldBoxes_[static_cast<int>(field)]; }
     QLineEdit* SelectedClipboardBox() const;
 
@@ -65,6 +69,7 @@ private:
     AddressBook book_;
     std::array<QLineEdit*, kAddressFieldCount> fieldBoxes_{};
     std::array<QLineEdit*, 13> enterChain_{};
+    bool leaving_ = false;  // "終了" has asked about unsaved changes already
 
     QLineEdit* Text1;  // record number
     QLineEdit *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8;

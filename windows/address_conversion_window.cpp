@@ -52,10 +52,16 @@ void AddressConversionWindow::BuildControls()
 
     directories_ = new QFileSystemModel(this);
     directories_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    directories_->setRootPath(QDir::rootPath());
     Dir1 = new QTreeView(this);
     Dir1->setObjectName("Dir1");
     Dir1->setModel(directories_);
+    // The tree starts at the user's home folder when the working folder lies in it, else one
+    // level above the working folder, so the folders the user works with are in sight.
+    const QString working = QDir::currentPath();
+    const QString home = QDir::homePath();
+    QString top = QDir(working).absoluteFilePath("..");
+    if (working == home || working.startsWith(home.endsWith('/') ? home : home + '/')) top = home;
+    Dir1->setRootIndex(directories_->setRootPath(QDir::cleanPath(top)));
     for (int column = 1; column < directories_->columnCount(); ++column) Dir1->hideColumn(column);
     Dir1->setHeaderHidden(true);
     File1 = new QListWidget(this);
@@ -183,6 +189,7 @@ void AddressConversionWindow::ShowDirectory(const QString& path)
     const QModelIndex index = directories_->index(listedDirectory_);
     if (index.isValid()) {
         Dir1->setCurrentIndex(index);
+        Dir1->expand(index);
         Dir1->scrollTo(index);
     }
     RefreshFiles();

@@ -66,6 +66,8 @@ void ScheduleEntryWindow::Prepare()
     Text2->clear();
     Text3->clear();
     Label4->setText(ToQt("予定を登録して欲しい" + context_.state.words.ending));
+    // A window closed from its buttons would otherwise open again with the focus on one of them.
+    Text1->setFocus();
 }
 
 void ScheduleEntryWindow::OnEnter(QObject* box)

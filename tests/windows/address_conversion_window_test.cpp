@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeView>
 
 #include "core/cp932.h"
 #include "tests/support/find_widget.h"
@@ -263,4 +265,29 @@ TEST_F(ConversionWindowTest, ASpreadsheetIsImportedThroughTheColumnPreview)
     EXPECT_EQ(f[AddressField::Notes2], "友人");
     EXPECT_EQ(f[AddressField::Birthday], "19600401");
     EXPECT_EQ(messageTexts().back(), "2行を読み、1件追加しました。");
+}
+
+TEST_F(ConversionWindowTest, TheFolderTreeStartsNearTheWorkingFolder)
+{
+    const QString working = QDir::currentPath();
+    const QByteArray home = qgetenv("HOME");
+    const auto rootOfTree = [this] {
+        auto* tree = FindWidget<QTreeView>(*conversion, "Dir1");
+        const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+        EXPECT_EQ(model->filePath(tree->currentIndex()), QDir::currentPath())
+            << "the working folder is chosen";
+        return model->filePath(tree->rootIndex());
+    };
+    // The working folder inside the user's home: the tree starts at the home folder.
+    const QString parent = QDir::cleanPath(working + "/..");
+    const QString grandparent = QDir::cleanPath(working + "/../..");
+    qputenv("HOME", grandparent.toLocal8Bit());
+    OpenBoth("");
+    EXPECT_EQ(rootOfTree(), grandparent);
+    // Elsewhere: one level above the working folder, never at "/".
+    ASSERT_EQ(::mkdir("home", 0755), 0);
+    qputenv("HOME", (working + "/home").toLocal8Bit());
+    conversion = std::make_unique<AddressConversionWindow>(world.context, *window);
+    EXPECT_EQ(rootOfTree(), parent);
+    qputenv("HOME", home);
 }

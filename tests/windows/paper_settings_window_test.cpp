@@ -145,11 +145,28 @@ TEST_F(PaperSettingsWindowTest, ACommonSheetFillsTheMillimetreBoxesAndASavedShee
     const std::vector<std::string> lines = ReadCp932Lines(kLabelSheetFileName);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "ラベル種類：ミリ");
-    EXPECT_EQ(lines[1], "ラベル寸法：4,11,48.3,25.4,9,8.8,48.3,25.4,2");
+    EXPECT_EQ(lines[1], "ラベル寸法：4,11,48.3,25.4,9,8.8,48.3,25.4,2,うちのシート");
     EXPECT_EQ(lines[2], "登録シート：210,297,4,11,48.3,25.4,9,8.8,48.3,25.4,2,うちのシート");
 
     PrintSettingsWindow again(world.context);
     EXPECT_EQ(Find<QComboBox>(again, "Combo5")->currentText().toStdString(), "うちのシート");
+}
+
+TEST_F(PaperSettingsWindowTest, ACommonSheetChosenAndSavedIsStillChosenAfterARestart)
+{
+    {
+        PrintSettingsWindow window(world.context);
+        Choose(Find<QComboBox>(window, "Combo5"), 4);
+        ASSERT_EQ(Find<QComboBox>(window, "Combo5")->currentText().toStdString(), "A4 24面 70×33.9mm");
+        Find<QPushButton>(window, "Command1")->click();
+    }
+    // A restart: the settings come from the files alone.
+    world.state.print.paper = PaperSettings{};
+    ReadLabelSheetLines(world.state.print.paper, ReadCp932Lines(kLabelSheetFileName));
+    PrintSettingsWindow again(world.context);
+    EXPECT_EQ(Find<QComboBox>(again, "Combo5")->currentText().toStdString(), "A4 24面 70×33.9mm");
+    EXPECT_EQ(Find(again, "Text27")->text(), "8");
+    EXPECT_TRUE(Find<QRadioButton>(again, "Option6")->isChecked());
 }
 
 TEST_F(PaperSettingsWindowTest, ALabelJobOnAMillimetreSheetAsksHowManyLabelsAreUsed)

@@ -7,19 +7,18 @@
 
 #include "schedule/schedule_line.h"
 #include "tests/support/find_widget.h"
-#include "tests/support/test_world.h"
+#include "tests/support/schedule_world.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 const std::string kReject = " じゃなくて、日付は半角西暦で1999/12/25というふうに入れて欲しいね";
 
-class ScheduleEntryWindowTest : public WorldTest {
+class ScheduleEntryWindowTest : public ScheduleWorldTest {
 protected:
     void SetUp() override
     {
-        WorldTest::SetUp();
-        world.state.config.ScheduleFileName = "TEST.SCH";
+        ScheduleWorldTest::SetUp();
         world.state.config.CharacterName = "ともか";
         world.state.words.ending = "ね";
         window = std::make_unique<ScheduleEntryWindow>(world.context);
@@ -66,6 +65,14 @@ TEST_F(ScheduleEntryWindowTest, EnterNormalisesTheDateAndRegisteringAppends)
     EXPECT_EQ(world.stage.characterName, "ともか");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(FindWidget<QLineEdit>(*window, "Text1")->text().isEmpty());
+
+    // Opened again, the window starts in the first box, where a typed date goes.
+    window->Prepare();
+    window->show();
+    ASSERT_EQ(window->focusWidget(), FindWidget<QLineEdit>(*window, "Text1"));
+    QTest::keyClicks(window->focusWidget(), "1/5");
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text1")->text(), "1999/01/05");
 }
 
 TEST_F(ScheduleEntryWindowTest, RecordForms)
