@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "address/address_file.h"
+#include "address/progress.h"
+#include "address/table_filter.h"
+
+// The columns of the address table, left to right.
+enum class TableColumn {
+    Number,
+    Id,
+    Name,
+    Furigana,
+    PostalCode,
+    Address,
+    CardMark1,
+    CardMark2,
+    CardMark3,
+    Birthday,
+    Phone1,
+    Phone2,
+};
+inline constexpr int kTableColumnCount = 12;
+
+// The rows of the address table: the record numbers of the live records that pass a filter,
+// in the order of one column. It holds no record, only each row's record number and the key
+// of its sort column; the cells are read from the file as they are shown. Readings are
+// ordered as an index orders kana (KanaSortKey), the other texts by their CP932 bytes, the
+// record number by value; rows with equal keys stay in record order.
+class AddressTable {
+public:
+    // Reads the whole file once, in blocks; false when a read failed (the rows then hold what
+    // was read before it) or the progress receiver asked to stop.
+    bool Load(const AddressFile& file, const TableFilter& filter, const ProgressFunction& progress = {});
+    // Orders the rows by another column: reads the file again for the keys.
+    bool Sort(const AddressFile& file, TableColumn column, bool descending,
+              const ProgressFunction& progress = {});
+
+    TableColumn SortColumn() const { return column_; }
+    bool Descending() const { return descending_; }
+    const TableFilter& Filter() const { return filter_; }
+
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    std::int32_t RecordAt(int row) const { return rows_[static_cast<size_t>(row)].record; }
+    // The row that shows the record, or -1.
+    int RowOf(std::int32_t record) const;
+
+    // Record n was written (or appended, or deleted): Remove takes its row out (returning
+    // where it was, or -1), Insert puts it back in the place of its new key when it still
+    // passes the filter (returning where, or -1).
+    int Remove(std::int32_t n);
+    int Insert(const AddressFile& file, std::int32_t n);
+
+private:
+    struct Row {
+        std::uint64_t prefix;  // the key's first eight bytes, big-endian
+        std::uint32_t keyAt;   // where the key lies in keys_
+        std::uint32_t keyLength;
+        std::int32_t record;
+    };
+    Row MakeRow(std::int32_t record, std::string_view bytes);
+    bool Less(const Row& a, const Row& b) const;
+    bool Read(const AddressFile& file, const ProgressFunction& progress);
+    void Order();
+
+    TableFilter filter_;
+    TableColumn column_ = TableColumn::Furigana;
+    bool descending_ = false;
+    std::vector<Row> rows_;
+    std::string keys_;  // the sort keys of every row, one after another
+};
+
+// The record's cell of a column as stored: CP932, without the blanks around it (the postal
+// code and the reading with their continuation); the number column gives "".
+std::string_view CellBytes(std::string_view record, TableColumn column, std::string& joinedStore);
