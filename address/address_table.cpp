@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "address/kana_order.h"
 #include "address/record_blocks.h"
@@ -46,39 +47,57 @@ std::uint64_t PrefixOf(std::string_view key)
     return prefix;
 }
 
+std::string_view WithoutBlanks(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// One field's value without the blanks around it, joined with its continuation in the
+// record's tail when it has one (then held in joined); only that field is looked at.
+std::string_view SlotValue(std::string_view record, AddressField field, std::string& joined)
+{
+    std::string_view value;
+    for (const FieldSlot& slot : FieldSlots())
+        if (slot.field == field)
+            value = record.substr(static_cast<size_t>(slot.offset), static_cast<size_t>(slot.width));
+    for (const FieldSlot& more : ContinuationSlots()) {
+        if (more.field != field) continue;
+        std::string_view tail =
+            record.substr(static_cast<size_t>(more.offset), static_cast<size_t>(more.width));
+        while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
+        if (tail.empty()) break;
+        joined.assign(value);
+        joined.append(tail);
+        return WithoutBlanks(joined);
+    }
+    return WithoutBlanks(value);
+}
+
 }  // namespace
 
 std::string_view CellBytes(std::string_view record, TableColumn column, std::string& joinedStore)
 {
-    if (column == TableColumn::Number) return {};
-    ContinuedValueStore joined;
-    const RawFieldViews views = RawFieldsOf(record, joined);
-    const std::string_view cell = views[static_cast<int>(FieldOf(column))];
-    // A continued value lies in joined, which ends here: the caller keeps a copy.
-    for (const std::string& value : joined)
-        if (!value.empty() && cell.data() >= value.data() && cell.data() < value.data() + value.size()) {
-            joinedStore.assign(cell);
-            return joinedStore;
-        }
-    return cell;
+    return column == TableColumn::Number ? std::string_view()
+                                         : SlotValue(record, FieldOf(column), joinedStore);
 }
 
-AddressTable::Row AddressTable::MakeRow(std::int32_t record, std::string_view bytes)
+AddressTable::Row AddressTable::MakeRow(TableColumn column, std::string& keys, std::int32_t record,
+                                        std::string_view bytes)
 {
-    Row row{0, static_cast<std::uint32_t>(keys_.size()), 0, record};
-    if (column_ == TableColumn::Number) return row;
+    Row row{0, static_cast<std::uint32_t>(keys.size()), 0, record};
+    if (column == TableColumn::Number) return row;
     std::string joined;
-    const std::string_view cell = CellBytes(bytes, column_, joined);
-    if (column_ == TableColumn::Furigana) {
-        const std::string key = KanaSortKey(cell);
-        keys_.append(key);
-    } else if (cell.empty()) {
-        keys_.push_back('\xFF');  // empty cells after the others
-    } else {
-        keys_.append(cell);
-    }
-    row.keyLength = static_cast<std::uint32_t>(keys_.size() - row.keyAt);
-    row.prefix = PrefixOf(std::string_view(keys_).substr(row.keyAt, row.keyLength));
+    const std::string_view cell = SlotValue(bytes, FieldOf(column), joined);
+    if (column == TableColumn::Furigana)
+        AppendKanaSortKey(cell, keys);
+    else if (cell.empty())
+        keys.push_back('\xFF');  // empty cells after the others
+    else
+        keys.append(cell);
+    row.keyLength = static_cast<std::uint32_t>(keys.size() - row.keyAt);
+    row.prefix = PrefixOf(std::string_view(keys).substr(row.keyAt, row.keyLength));
     return row;
 }
 
@@ -96,44 +115,106 @@ bool AddressTable::Less(const Row& a, const Row& b) const
     return a.record < b.record;
 }
 
-bool AddressTable::Read(const AddressFile& file, const ProgressFunction& progress)
+void AddressTable::ReadPart(const AddressFile& file, std::int64_t first, std::int64_t last, Part& part) const
+{
+    // Room for every record of the part: most pass the usual filters.
+    const std::int64_t records = std::min<std::int64_t>(last, file.RecordCount()) - first + 1;
+    if (records > 0) {
+        part.rows.reserve(static_cast<size_t>(records));
+        part.keys.reserve(static_cast<size_t>(records) * kKeyBytesUsual);
+    }
+    RecordBlocks blocks(file, first);
+    while (blocks.First() + blocks.Count() <= last && blocks.Next()) {
+        const int count = static_cast<int>(std::min<std::int64_t>(blocks.Count(), last - blocks.First() + 1));
+        for (int i = 0; i < count; ++i) {
+            const std::string_view record = blocks.Record(i);
+            if (filter_.Accepts(record))
+                part.rows.push_back(
+                    MakeRow(column_, part.keys, static_cast<std::int32_t>(blocks.First() + i), record));
+        }
+    }
+    part.failed = blocks.Failed();
+}
+
+bool AddressTable::Read(const AddressFile& file)
 {
     rows_.clear();
     keys_.clear();
-    ProgressThrottle report(progress);
-    RecordBlocks blocks(file, 1);
-    while (blocks.Next()) {
-        for (int i = 0; i < blocks.Count(); ++i) {
-            const std::string_view record = blocks.Record(i);
-            if (filter_.Accepts(record))
-                rows_.push_back(MakeRow(static_cast<std::int32_t>(blocks.First() + i), record));
+    // A large file is read in parts side by side, each into rows and keys of its own.
+    const std::int64_t count = std::max<std::int64_t>(file.RecordCount(), 0);
+    const auto threads =
+        static_cast<int>(std::clamp<std::int64_t>(count / kRecordsPerThread, 1, kMostThreads));
+    std::vector<Part> parts(static_cast<size_t>(threads));
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 0; t < threads; ++t) {
+            const std::int64_t first = 1 + count * t / threads;
+            // The last part reads on to the end, where a record cut short is found.
+            const std::int64_t last = t + 1 == threads ? INT64_MAX : count * (t + 1) / threads;
+            workers.emplace_back([this, &file, first, last, &part = parts[static_cast<size_t>(t)]] {
+                ReadPart(file, first, last, part);
+            });
         }
-        if (!report(blocks.First() + blocks.Count() - 1)) return false;
     }
-    return !blocks.Failed();
+    size_t rows = 0, keys = 0;
+    for (const Part& part : parts) {
+        rows += part.rows.size();
+        keys += part.keys.size();
+    }
+    rows_.reserve(rows);
+    keys_.reserve(keys);
+    for (Part& part : parts) {
+        const auto base = static_cast<std::uint32_t>(keys_.size());
+        keys_ += part.keys;
+        for (Row& row : part.rows) row.keyAt += base;
+        rows_.insert(rows_.end(), part.rows.begin(), part.rows.end());
+        // What follows a failed read is not shown.
+        if (part.failed) return false;
+    }
+    return true;
 }
 
 void AddressTable::Order()
 {
-    if (column_ != TableColumn::Number)
-        std::sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) { return Less(a, b); });
+    if (column_ != TableColumn::Number) {
+        const auto less = [this](const Row& a, const Row& b) { return Less(a, b); };
+        // Sorted in pieces side by side, then merged pairwise.
+        const size_t pieces = std::clamp<size_t>(rows_.size() / kRecordsPerThread, 1, kMostThreads);
+        std::vector<size_t> bounds;
+        for (size_t p = 0; p <= pieces; ++p) bounds.push_back(rows_.size() * p / pieces);
+        {
+            std::vector<std::jthread> workers;
+            for (size_t p = 0; p < pieces; ++p)
+                workers.emplace_back(
+                    [&, p] { std::sort(rows_.begin() + bounds[p], rows_.begin() + bounds[p + 1], less); });
+        }
+        for (size_t width = 1; width < pieces; width *= 2) {
+            std::vector<std::jthread> workers;
+            for (size_t p = 0; p + width < pieces; p += 2 * width) {
+                const size_t end = bounds[std::min(p + 2 * width, pieces)];
+                workers.emplace_back([&, p, width, end] {
+                    std::inplace_merge(rows_.begin() + bounds[p], rows_.begin() + bounds[p + width],
+                                       rows_.begin() + end, less);
+                });
+            }
+        }
+    }
     if (descending_) std::reverse(rows_.begin(), rows_.end());
 }
 
-bool AddressTable::Load(const AddressFile& file, const TableFilter& filter, const ProgressFunction& progress)
+bool AddressTable::Load(const AddressFile& file, const TableFilter& filter)
 {
     filter_ = filter;
-    const bool whole = Read(file, progress);
+    const bool whole = Read(file);
     Order();
     return whole;
 }
 
-bool AddressTable::Sort(const AddressFile& file, TableColumn column, bool descending,
-                        const ProgressFunction& progress)
+bool AddressTable::Sort(const AddressFile& file, TableColumn column, bool descending)
 {
     column_ = column;
     descending_ = descending;
-    const bool whole = Read(file, progress);
+    const bool whole = Read(file);
     Order();
     return whole;
 }
@@ -160,7 +241,7 @@ int AddressTable::Insert(const AddressFile& file, std::int32_t n)
     if (!filter_.Accepts(bytes)) return -1;
     // A replaced key stays in keys_ unused: a few bytes for each record written while the
     // table is open.
-    const Row row = MakeRow(n, bytes);
+    const Row row = MakeRow(column_, keys_, n, bytes);
     const auto place = descending_
                            ? std::lower_bound(rows_.begin(), rows_.end(), row,
                                               [this](const Row& a, const Row& b) { return Less(b, a); })

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "address/address_file.h"
-#include "address/progress.h"
 #include "address/table_filter.h"
 
 // The columns of the address table, left to right.
@@ -33,12 +32,11 @@ inline constexpr int kTableColumnCount = 12;
 // record number by value; rows with equal keys stay in record order.
 class AddressTable {
 public:
-    // Reads the whole file once, in blocks; false when a read failed (the rows then hold what
-    // was read before it) or the progress receiver asked to stop.
-    bool Load(const AddressFile& file, const TableFilter& filter, const ProgressFunction& progress = {});
+    // Reads the whole file once, in blocks (a large file in parts side by side); false when a
+    // read failed (the rows then hold what was read before it).
+    bool Load(const AddressFile& file, const TableFilter& filter);
     // Orders the rows by another column: reads the file again for the keys.
-    bool Sort(const AddressFile& file, TableColumn column, bool descending,
-              const ProgressFunction& progress = {});
+    bool Sort(const AddressFile& file, TableColumn column, bool descending);
 
     TableColumn SortColumn() const { return column_; }
     bool Descending() const { return descending_; }
@@ -62,9 +60,19 @@ private:
         std::uint32_t keyLength;
         std::int32_t record;
     };
-    Row MakeRow(std::int32_t record, std::string_view bytes);
+    struct Part {
+        std::vector<Row> rows;
+        std::string keys;
+        bool failed = false;
+    };
+    // A file this large is read and sorted by one thread; larger ones by up to kMostThreads.
+    static constexpr std::int64_t kRecordsPerThread = 65536;
+    static constexpr std::int64_t kMostThreads = 4;
+    static constexpr size_t kKeyBytesUsual = 24;  // a reading's key, room reserved for it
+    static Row MakeRow(TableColumn column, std::string& keys, std::int32_t record, std::string_view bytes);
     bool Less(const Row& a, const Row& b) const;
-    bool Read(const AddressFile& file, const ProgressFunction& progress);
+    void ReadPart(const AddressFile& file, std::int64_t first, std::int64_t last, Part& part) const;
+    bool Read(const AddressFile& file);
     void Order();
 
     TableFilter filter_;

@@ -120,6 +120,7 @@ constexpr int kHalfWidth[0xDD - 0xA6 + 1] = {
 constexpr unsigned char kLongVowel = 0xFE;  // a long-vowel mark after no kana
 constexpr unsigned char kOther = 0xF0;      // marks a character that is not kana
 constexpr unsigned char kEnd = 0x01;        // ends the letters, before the variants
+constexpr size_t kRecordBytesMost = 512;    // a reading is never longer than a record
 
 // The kana block offset of a CP932 character, or -1; for a half-width kana, the voicing
 // mark that follows it is taken in and length says how many bytes were used.
@@ -164,30 +165,44 @@ bool IsBlank(std::string_view text, size_t at, size_t length)
 
 }  // namespace
 
-std::string KanaSortKey(std::string_view reading)
+void AppendKanaSortKey(std::string_view reading, std::string& out)
 {
-    std::string letters, variants;
-    letters.reserve(reading.size() + 1);
-    variants.reserve(reading.size());
+    // The letters go to out as they come, the variants wait here to follow them.
+    char variants[kRecordBytesMost];
+    size_t variantCount = 0;
+    const size_t start = out.size();
     std::uint8_t previous = 0;
     for (size_t at = 0; at < reading.size();) {
         size_t length = 1;
         const int offset = KanaOffset(reading, at, length);
+        std::uint8_t variant = 0;
         if (offset >= 0) {
             previous = kLetters[offset];
-            letters.push_back(static_cast<char>(0x10 + previous));
-            variants.push_back(static_cast<char>(0x10 + kVariantOrder[kVariants[offset]]));
+            out.push_back(static_cast<char>(0x10 + previous));
+            variant = kVariantOrder[kVariants[offset]];
         } else if (offset == -2) {
-            letters.push_back(static_cast<char>(previous ? 0x10 + VowelOf(previous) : kLongVowel));
-            variants.push_back(0x11);
+            out.push_back(static_cast<char>(previous ? 0x10 + VowelOf(previous) : kLongVowel));
+            variant = 1;
         } else if (!IsBlank(reading, at, length)) {
             previous = 0;
-            letters.push_back(static_cast<char>(kOther));
-            letters.append(reading.substr(at, length));
+            out.push_back(static_cast<char>(kOther));
+            out.append(reading.substr(at, length));
         }
+        if ((offset >= 0 || offset == -2) && variantCount < sizeof variants)
+            variants[variantCount++] = static_cast<char>(0x10 + variant);
         at += length;
     }
-    if (letters.empty()) return std::string(1, '\xFF');
-    letters.push_back(static_cast<char>(kEnd));
-    return letters + variants;
+    if (out.size() == start) {
+        out.push_back('\xFF');
+        return;
+    }
+    out.push_back(static_cast<char>(kEnd));
+    out.append(variants, variantCount);
+}
+
+std::string KanaSortKey(std::string_view reading)
+{
+    std::string key;
+    AppendKanaSortKey(reading, key);
+    return key;
 }

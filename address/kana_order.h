@@ -10,3 +10,5 @@
 // small before plain, before voiced, before half-voiced. Characters that are not kana come
 // after the kana, by their code; an empty reading comes after every other.
 std::string KanaSortKey(std::string_view cp932Reading);
+// The same, appended to out (no allocation once out has grown).
+void AppendKanaSortKey(std::string_view cp932Reading, std::string& out);
