@@ -1,6 +1,7 @@
 #include "address/address_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <thread>
 
@@ -54,23 +55,51 @@ std::string_view WithoutBlanks(std::string_view text)
     return text;
 }
 
+// Where a field lies in a record: its slot and, for the postal code and the reading, its
+// continuation in the tail (width 0 for none).
+struct FieldPlace {
+    FieldSlot slot;
+    FieldSlot more{AddressField::Id, 0, 0};
+};
+
+FieldPlace PlaceOf(AddressField field)
+{
+    FieldPlace place{FieldSlots()[0]};
+    for (const FieldSlot& slot : FieldSlots())
+        if (slot.field == field) place.slot = slot;
+    for (const FieldSlot& more : ContinuationSlots())
+        if (more.field == field) place.more = more;
+    return place;
+}
+
+// The places of the fields, looked up once.
+const FieldPlace& PlaceOfField(AddressField field)
+{
+    static const std::array<FieldPlace, kAddressFieldCount> places = [] {
+        std::array<FieldPlace, kAddressFieldCount> all{};
+        for (int i = 0; i < kAddressFieldCount; ++i)
+            all[static_cast<size_t>(i)] = PlaceOf(static_cast<AddressField>(i));
+        return all;
+    }();
+    return places[static_cast<size_t>(field)];
+}
+
 // One field's value without the blanks around it, joined with its continuation in the
 // record's tail when it has one (then held in joined); only that field is looked at.
 std::string_view SlotValue(std::string_view record, AddressField field, std::string& joined)
 {
-    std::string_view value;
-    for (const FieldSlot& slot : FieldSlots())
-        if (slot.field == field)
-            value = record.substr(static_cast<size_t>(slot.offset), static_cast<size_t>(slot.width));
-    for (const FieldSlot& more : ContinuationSlots()) {
-        if (more.field != field) continue;
+    const FieldPlace& place = PlaceOfField(field);
+    const std::string_view value =
+        record.substr(static_cast<size_t>(place.slot.offset), static_cast<size_t>(place.slot.width));
+    if (place.more.width > 0) {
         std::string_view tail =
-            record.substr(static_cast<size_t>(more.offset), static_cast<size_t>(more.width));
+            record.substr(static_cast<size_t>(place.more.offset), static_cast<size_t>(place.more.width));
         while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
-        if (tail.empty()) break;
-        joined.assign(value);
-        joined.append(tail);
-        return WithoutBlanks(joined);
+        if (!tail.empty()) {
+            joined.assign(value);
+            joined.append(tail);
+            return WithoutBlanks(joined);
+        }
     }
     return WithoutBlanks(value);
 }

@@ -61,6 +61,7 @@ bool TableFilter::Accepts(std::string_view record) const
 {
     if (impossible || record.size() < static_cast<size_t>(kRecordSize) || !IsLive(record)) return false;
     for (int i = 0; i < 3; ++i)
-        if (!marks[i].Passes(MarkOf(record, kMarkFields[i]))) return false;
+        if (marks[i].kind != MarkTest::Kind::Any && !marks[i].Passes(MarkOf(record, kMarkFields[i])))
+            return false;
     return text.empty() || RecordHoldsText(record, text);
 }
