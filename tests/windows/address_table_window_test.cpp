@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "address/address_table.h"
-#include "platform/qt_print/qt_text_printer.h"
 #include "platform/qt_print/run_preview_dialog.h"
 #include "tests/platform/pdf_reading.h"
 #include "tests/windows/address_window_fixture.h"
@@ -43,56 +43,62 @@ std::string Household()
            RecordBytes(Person("喪中家", "もちゅう", "x", "1"));
 }
 
-class AddressTableWindowTest : public AddressWindowTest {
-protected:
-    AddressTableWindow& OpenTable()
-    {
-        click("AddressTableButton");
-        auto* table = window->findChild<AddressTableWindow*>("AddressTable");
-        EXPECT_TRUE(table);
-        EXPECT_EQ(table->windowTitle(), QString::fromUtf8("住所一覧表"));
-        return *table;
-    }
-    static QTableView& View(AddressTableWindow& table)
-    {
-        return *FindWidget<QTableView>(table, "AddressTableView");
-    }
-    static QString Cell(AddressTableWindow& table, int row, TableColumn column)
-    {
-        QAbstractItemModel& model = *View(table).model();
-        return model.data(model.index(row, static_cast<int>(column))).toString();
-    }
-    static QStringList Names(AddressTableWindow& table)
-    {
-        QStringList names;
-        for (int row = 0; row < View(table).model()->rowCount(); ++row)
-            names << Cell(table, row, TableColumn::Name);
-        return names;
-    }
-    // Everyone who got a card last season and has none yet this one.
-    static void ChooseLastSeason(AddressTableWindow& table)
-    {
-        FindWidget<QComboBox>(table, "MarkTest", 0)->setCurrentIndex(static_cast<int>(MarkTest::Kind::Empty));
-        FindWidget<QComboBox>(table, "MarkTest", 1)->setCurrentIndex(static_cast<int>(MarkTest::Kind::Is));
-        FindWidget<QLineEdit>(table, "MarkValue", 1)->setText("1");
-        FindWidget<QPushButton>(table, "ApplyFilter")->click();
-        View(table).selectAll();
-    }
-    std::string Marks1() const
-    {
-        const std::string bytes = ReadBytes("JYUSHO.DAT");
-        std::string marks;
-        for (size_t at = 0; at < bytes.size(); at += kRecordSize) marks += bytes[at + 1];
-        return marks;
-    }
-};
+AddressTableWindow& OpenTable(AddressBookWindow& book)
+{
+    FindWidget<QPushButton>(book, "AddressTableButton")->click();
+    auto* table = book.findChild<AddressTableWindow*>("AddressTable");
+    EXPECT_TRUE(table);
+    EXPECT_EQ(table->windowTitle(), QString::fromUtf8("住所一覧表"));
+    return *table;
+}
+
+QTableView& View(AddressTableWindow& table)
+{
+    return *FindWidget<QTableView>(table, "AddressTableView");
+}
+
+QString Cell(AddressTableWindow& table, int row, TableColumn column)
+{
+    QAbstractItemModel& model = *View(table).model();
+    return model.data(model.index(row, static_cast<int>(column))).toString();
+}
+
+QStringList Names(AddressTableWindow& table)
+{
+    QStringList names;
+    for (int row = 0; row < View(table).model()->rowCount(); ++row)
+        names << Cell(table, row, TableColumn::Name);
+    return names;
+}
+
+// Everyone who got a card last season and has none yet this one.
+void ChooseLastSeason(AddressTableWindow& table)
+{
+    FindWidget<QComboBox>(table, "MarkTest", 0)->setCurrentIndex(static_cast<int>(MarkTest::Kind::Empty));
+    FindWidget<QComboBox>(table, "MarkTest", 1)->setCurrentIndex(static_cast<int>(MarkTest::Kind::Is));
+    FindWidget<QLineEdit>(table, "MarkValue", 1)->setText("1");
+    FindWidget<QPushButton>(table, "ApplyFilter")->click();
+    View(table).selectAll();
+}
+
+// Card mark 1 of every record of JYUSHO.DAT.
+std::string Marks1()
+{
+    std::ifstream in("JYUSHO.DAT", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string marks;
+    for (size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) marks += bytes[at + 1];
+    return marks;
+}
+
+using AddressTableWindowTest = AddressWindowTest;
 
 }  // namespace
 
 TEST_F(AddressTableWindowTest, RowsSortByAnyColumnAndADoubleClickShowsTheRecordWhoseEditsComeBack)
 {
     Open(Household());
-    AddressTableWindow& table = OpenTable();
+    AddressTableWindow& table = OpenTable(*window);
     EXPECT_EQ(Names(table), QString::fromUtf8("青木花子 加藤守 小林優 住所不明 喪中家 渡辺健").split(' '));
     View(table).sortByColumn(static_cast<int>(TableColumn::Number), Qt::DescendingOrder);
     EXPECT_EQ(Cell(table, 0, TableColumn::Number), "6");
@@ -114,7 +120,7 @@ TEST_F(AddressTableWindowTest, RowsSortByAnyColumnAndADoubleClickShowsTheRecordW
 TEST_F(AddressTableWindowTest, ACardRunListsWhatItCannotPrintPreviewsAndMarksWhatItPrinted)
 {
     Open(Household());
-    AddressTableWindow& table = OpenTable();
+    AddressTableWindow& table = OpenTable(*window);
     ChooseLastSeason(table);
     EXPECT_EQ(Names(table), QString::fromUtf8("青木花子 住所不明 渡辺健").split(' '));
     EXPECT_EQ(FindWidget<QLabel>(table, "RowCounts")->text(), QString::fromUtf8("3件（選択 3件）"));
@@ -134,7 +140,7 @@ TEST_F(AddressTableWindowTest, ACardRunListsWhatItCannotPrintPreviewsAndMarksWha
 TEST_F(AddressTableWindowTest, ClosingThePreviewPrintsAndMarksNothing)
 {
     Open(Household());
-    AddressTableWindow& table = OpenTable();
+    AddressTableWindow& table = OpenTable(*window);
     ChooseLastSeason(table);
     FindWidget<QCheckBox>(table, "ExcludeHandMarks")->setChecked(false);
     world.printer.previewPrints = false;
@@ -148,13 +154,11 @@ TEST_F(AddressTableWindowTest, ClosingThePreviewPrintsAndMarksNothing)
 namespace {
 
 // The whole run through the real printer into one PDF file.
-class CardRunPdfTest : public AddressTableWindowTest {
+class CardRunPdfTest : public AddressPdfTest {
 protected:
     void SetUp() override
     {
-        AddressTableWindowTest::SetUp();
-        printer.SetPdfOnly(true);
-        printer.SetNotice([this](const std::string& text) { notices.push_back(text); });
+        AddressPdfTest::SetUp();
         FormatPaper& format = world.state.print.paper.formats[0];
         format.paper = {100, 148};
         format.layout = SheetLayout::Vertical;
@@ -186,21 +190,14 @@ protected:
         }
         return names;
     }
-
-    QtTextPrinter printer;
-    Platform platform{world.clock,     world.random, world.voice, world.dialogs,
-                      world.clipboard, world.help,   printer};
-    Context context{world.state, world.stage, platform};
-    std::vector<std::string> notices;
 };
 
 }  // namespace
 
 TEST_F(CardRunPdfTest, EveryoneSentACardLastSeasonIsPrintedInOnePdfAndMarked)
 {
-    WriteBytes("JYUSHO.DAT", Household());
-    window = std::make_unique<AddressBookWindow>(context);
-    AddressTableWindow& table = OpenTable();
+    OpenPrinting(Household());
+    AddressTableWindow& table = OpenTable(*window);
     ChooseLastSeason(table);
     int previewPages = 0;
     ModalScript<RunPreviewDialog> preview({[&](RunPreviewDialog& dialog) {
