@@ -115,7 +115,7 @@ std::string_view CellBytes(std::string_view record, TableColumn column, std::str
 AddressTable::Row AddressTable::MakeRow(TableColumn column, std::string& keys, std::int32_t record,
                                         std::string_view bytes)
 {
-    Row row{0, static_cast<std::uint32_t>(keys.size()), 0, record};
+    Row row{0, keys.size(), 0, record};
     if (column == TableColumn::Number) return row;
     std::string joined;
     const std::string_view cell = SlotValue(bytes, FieldOf(column), joined);
@@ -193,7 +193,7 @@ bool AddressTable::Read(const AddressFile& file)
     rows_.reserve(rows);
     keys_.reserve(keys);
     for (Part& part : parts) {
-        const auto base = static_cast<std::uint32_t>(keys_.size());
+        const std::uint64_t base = keys_.size();
         keys_ += part.keys;
         for (Row& row : part.rows) row.keyAt += base;
         rows_.insert(rows_.end(), part.rows.begin(), part.rows.end());

@@ -56,7 +56,7 @@ public:
 private:
     struct Row {
         std::uint64_t prefix;  // the key's first eight bytes, big-endian
-        std::uint32_t keyAt;   // where the key lies in keys_
+        std::uint64_t keyAt;   // where the key lies in keys_
         std::uint32_t keyLength;
         std::int32_t record;
     };

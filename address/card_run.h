@@ -11,6 +11,9 @@
 // "賀状印刷": many New Year cards in one print run, each printed record then marked as
 // "賀状" marks one (card mark 1 = "1").
 
+// The most cards one run prints: its preview holds every page.
+inline constexpr size_t kMostCardsInRun = 10000;
+
 // A chosen record that the run leaves out, and why.
 struct SkippedCard {
     std::int32_t recordNo = 0;

@@ -144,7 +144,10 @@ void AddressTableWindow::ShowCounts()
 
 void AddressTableWindow::RecordsWritten(const std::vector<std::int32_t>& records)
 {
-    for (const std::int32_t n : records)
+    std::vector<std::int32_t> written = records;
+    std::sort(written.begin(), written.end());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    for (const std::int32_t n : written)
         if (n >= 1) model_->RecordWritten(n);
     ShowCounts();
 }
@@ -191,9 +194,15 @@ void AddressTableWindow::OnCardRun()
 {
     const std::vector<std::int32_t> chosen = RecordsToPrint();
     if (chosen.empty()) return;
+    Dialogs& dialogs = context_.platform.dialogs;
+    if (chosen.size() > kMostCardsInRun) {
+        dialogs.Tell(
+            "一度に印刷できるのは" + std::to_string(kMostCardsInRun) + "枚までです。選ぶ行を絞ってください。",
+            kTitle);
+        return;
+    }
     AddressFile& file = book_.Book().File();
     const CardRunPlan plan = PlanCardRun(file, chosen, excludeHandMarks_->isChecked());
-    Dialogs& dialogs = context_.platform.dialogs;
     if (!plan.skipped.empty()) {
         const std::string list = "印刷しない住所が" + std::to_string(plan.skipped.size()) + "件あります。\n" +
                                  SkippedText(plan.skipped);

@@ -137,6 +137,24 @@ TEST_F(AddressTableWindowTest, ACardRunListsWhatItCannotPrintPreviewsAndMarksWha
     EXPECT_EQ(Names(table), QStringList{QString::fromUtf8("住所不明")});
 }
 
+TEST_F(AddressTableWindowTest, TheRunAlsoPrintsTheLabelsOfThePrintedRecords)
+{
+    world.state.print.LabelLayout = {70, 0, 0, 20, 1, 2, 3, 2, 0, 0};
+    Open(Household());
+    AddressTableWindow& table = OpenTable(*window);
+    ChooseLastSeason(table);
+    FindWidget<QCheckBox>(table, "LabelsToo")->setChecked(true);
+    world.dialogs.answers = {DialogAnswer::Ok};
+    FindWidget<QPushButton>(table, "CardRunButton")->click();
+    // Two cards, then one row of two labels on a sheet of its own, in the preview as in print.
+    ASSERT_EQ(world.printer.jobs.size(), 3u);
+    EXPECT_EQ(world.printer.previews.at(0).jobs, world.printer.jobs);
+    std::string sheet;
+    for (const std::string& line : world.printer.jobs[2]) sheet += line;
+    EXPECT_NE(sheet.find("青木花子 様"), std::string::npos);
+    EXPECT_NE(sheet.find("渡辺健 様"), std::string::npos);
+}
+
 TEST_F(AddressTableWindowTest, ClosingThePreviewPrintsAndMarksNothing)
 {
     Open(Household());
