@@ -112,10 +112,11 @@ std::string_view CellBytes(std::string_view record, TableColumn column, std::str
                                          : SlotValue(record, FieldOf(column), joinedStore);
 }
 
-AddressTable::Row AddressTable::MakeRow(TableColumn column, std::string& keys, std::int32_t record,
-                                        std::string_view bytes)
+AddressTable::Row AddressTable::MakeRow(TableColumn column, std::string& keys, std::uint64_t keyString,
+                                        std::int32_t record, std::string_view bytes)
 {
-    Row row{0, keys.size(), 0, record};
+    const size_t at = keys.size();
+    Row row{0, (keyString << kKeyStringShift) | at, 0, record};
     if (column == TableColumn::Number) return row;
     std::string joined;
     const std::string_view cell = SlotValue(bytes, FieldOf(column), joined);
@@ -125,18 +126,23 @@ AddressTable::Row AddressTable::MakeRow(TableColumn column, std::string& keys, s
         keys.push_back('\xFF');  // empty cells after the others
     else
         keys.append(cell);
-    row.keyLength = static_cast<std::uint32_t>(keys.size() - row.keyAt);
-    row.prefix = PrefixOf(std::string_view(keys).substr(row.keyAt, row.keyLength));
+    row.keyLength = static_cast<std::uint32_t>(keys.size() - at);
+    row.prefix = PrefixOf(std::string_view(keys).substr(at, row.keyLength));
     return row;
+}
+
+std::string_view AddressTable::KeyOf(const Row& row) const
+{
+    const std::string& keys = keys_[static_cast<size_t>(row.key >> kKeyStringShift)];
+    return std::string_view(keys).substr(row.key & ((std::uint64_t{1} << kKeyStringShift) - 1),
+                                         row.keyLength);
 }
 
 bool AddressTable::Less(const Row& a, const Row& b) const
 {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     if (a.keyLength > 8 || b.keyLength > 8) {
-        const int order = std::string_view(keys_)
-                              .substr(a.keyAt, a.keyLength)
-                              .compare(std::string_view(keys_).substr(b.keyAt, b.keyLength));
+        const int order = KeyOf(a).compare(KeyOf(b));
         if (order != 0) return order < 0;
     } else if (a.keyLength != b.keyLength) {
         return a.keyLength < b.keyLength;
@@ -144,108 +150,98 @@ bool AddressTable::Less(const Row& a, const Row& b) const
     return a.record < b.record;
 }
 
-void AddressTable::ReadPart(const AddressFile& file, std::int64_t first, std::int64_t last, Part& part) const
+bool AddressTable::ReadPart(const AddressFile& file, std::int64_t first, std::int64_t last, size_t at,
+                            size_t& made, std::uint64_t keyString)
 {
-    // Room for every record of the part: most pass the usual filters.
+    std::string& keys = keys_[static_cast<size_t>(keyString)];
     const std::int64_t records = std::min<std::int64_t>(last, file.RecordCount()) - first + 1;
-    if (records > 0) {
-        part.rows.reserve(static_cast<size_t>(records));
-        part.keys.reserve(static_cast<size_t>(records) * kKeyBytesUsual);
-    }
+    // Room for a key of every record of the part: most pass the usual filters.
+    if (records > 0) keys.reserve(static_cast<size_t>(records) * kKeyBytesUsual);
+    made = 0;
     RecordBlocks blocks(file, first);
     while (blocks.First() + blocks.Count() <= last && blocks.Next()) {
         const int count = static_cast<int>(std::min<std::int64_t>(blocks.Count(), last - blocks.First() + 1));
         for (int i = 0; i < count; ++i) {
             const std::string_view record = blocks.Record(i);
-            if (filter_.Accepts(record))
-                part.rows.push_back(
-                    MakeRow(column_, part.keys, static_cast<std::int32_t>(blocks.First() + i), record));
+            if (!filter_.Accepts(record)) continue;
+            const auto number = static_cast<std::int32_t>(blocks.First() + i);
+            rows_[at + made++] = MakeRow(column_, keys, keyString, number, record);
         }
     }
-    part.failed = blocks.Failed();
+    if (column_ != TableColumn::Number)
+        std::sort(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+                  rows_.begin() + static_cast<std::ptrdiff_t>(at + made),
+                  [this](const Row& a, const Row& b) { return Less(a, b); });
+    return !blocks.Failed();
 }
 
 bool AddressTable::Read(const AddressFile& file)
 {
-    rows_.clear();
-    keys_.clear();
-    // A large file is read in parts side by side, each into rows and keys of its own.
+    // A large file is read in parts side by side, each into its own range of rows_ (room for
+    // all its records) and its own string of keys, and sorted there; the parts are then
+    // closed up (where the filter left gaps) and merged.
     const std::int64_t count = std::max<std::int64_t>(file.RecordCount(), 0);
     const auto threads =
-        static_cast<int>(std::clamp<std::int64_t>(count / kRecordsPerThread, 1, kMostThreads));
-    std::vector<Part> parts(static_cast<size_t>(threads));
+        static_cast<size_t>(std::clamp<std::int64_t>(count / kRecordsPerThread, 1, kMostThreads));
+    rows_.assign(static_cast<size_t>(count), Row{});
+    keys_.assign(threads + 1, std::string());
+    std::vector<size_t> made(threads, 0);
+    std::vector<char> whole(threads, 1);
+    const auto firstOf = [&](size_t t) {
+        return 1 + count * static_cast<std::int64_t>(t) / static_cast<std::int64_t>(threads);
+    };
     {
         std::vector<std::jthread> workers;
-        for (int t = 0; t < threads; ++t) {
-            const std::int64_t first = 1 + count * t / threads;
-            // The last part reads on to the end, where a record cut short is found.
-            const std::int64_t last = t + 1 == threads ? INT64_MAX : count * (t + 1) / threads;
-            workers.emplace_back([this, &file, first, last, &part = parts[static_cast<size_t>(t)]] {
-                ReadPart(file, first, last, part);
+        // The whole records the file has; a tail shorter than a record is none.
+        for (size_t t = 0; t < threads; ++t)
+            workers.emplace_back([this, &file, &made, &whole, &firstOf, t] {
+                whole[t] = ReadPart(file, firstOf(t), firstOf(t + 1) - 1, static_cast<size_t>(firstOf(t) - 1),
+                                    made[t], t);
             });
-        }
     }
-    size_t rows = 0, keys = 0;
-    for (const Part& part : parts) {
-        rows += part.rows.size();
-        keys += part.keys.size();
-    }
-    rows_.reserve(rows);
-    keys_.reserve(keys);
-    for (Part& part : parts) {
-        const std::uint64_t base = keys_.size();
-        keys_ += part.keys;
-        for (Row& row : part.rows) row.keyAt += base;
-        rows_.insert(rows_.end(), part.rows.begin(), part.rows.end());
+    std::vector<size_t> bounds{0};
+    bool complete = true;
+    for (size_t t = 0; t < threads && complete; ++t) {
+        const auto at = static_cast<size_t>(firstOf(t) - 1);
+        if (at != bounds.back())
+            std::move(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+                      rows_.begin() + static_cast<std::ptrdiff_t>(at + made[t]),
+                      rows_.begin() + static_cast<std::ptrdiff_t>(bounds.back()));
+        bounds.push_back(bounds.back() + made[t]);
         // What follows a failed read is not shown.
-        if (part.failed) return false;
+        complete = whole[t] != 0;
     }
-    return true;
-}
-
-void AddressTable::Order()
-{
+    rows_.resize(bounds.back());
     if (column_ != TableColumn::Number) {
         const auto less = [this](const Row& a, const Row& b) { return Less(a, b); };
-        // Sorted in pieces side by side, then merged pairwise.
-        const size_t pieces = std::clamp<size_t>(rows_.size() / kRecordsPerThread, 1, kMostThreads);
-        std::vector<size_t> bounds;
-        for (size_t p = 0; p <= pieces; ++p) bounds.push_back(rows_.size() * p / pieces);
-        {
-            std::vector<std::jthread> workers;
-            for (size_t p = 0; p < pieces; ++p)
-                workers.emplace_back(
-                    [&, p] { std::sort(rows_.begin() + bounds[p], rows_.begin() + bounds[p + 1], less); });
-        }
+        const size_t pieces = bounds.size() - 1;
         for (size_t width = 1; width < pieces; width *= 2) {
             std::vector<std::jthread> workers;
             for (size_t p = 0; p + width < pieces; p += 2 * width) {
                 const size_t end = bounds[std::min(p + 2 * width, pieces)];
                 workers.emplace_back([&, p, width, end] {
-                    std::inplace_merge(rows_.begin() + bounds[p], rows_.begin() + bounds[p + width],
-                                       rows_.begin() + end, less);
+                    std::inplace_merge(rows_.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                                       rows_.begin() + static_cast<std::ptrdiff_t>(bounds[p + width]),
+                                       rows_.begin() + static_cast<std::ptrdiff_t>(end), less);
                 });
             }
         }
     }
     if (descending_) std::reverse(rows_.begin(), rows_.end());
+    return complete;
 }
 
 bool AddressTable::Load(const AddressFile& file, const TableFilter& filter)
 {
     filter_ = filter;
-    const bool whole = Read(file);
-    Order();
-    return whole;
+    return Read(file);
 }
 
 bool AddressTable::Sort(const AddressFile& file, TableColumn column, bool descending)
 {
     column_ = column;
     descending_ = descending;
-    const bool whole = Read(file);
-    Order();
-    return whole;
+    return Read(file);
 }
 
 int AddressTable::RowOf(std::int32_t record) const
@@ -270,7 +266,7 @@ int AddressTable::Insert(const AddressFile& file, std::int32_t n)
     if (!filter_.Accepts(bytes)) return -1;
     // A replaced key stays in keys_ unused: a few bytes for each record written while the
     // table is open.
-    const Row row = MakeRow(column_, keys_, n, bytes);
+    const Row row = MakeRow(column_, keys_.back(), keys_.size() - 1, n, bytes);
     const auto place = descending_
                            ? std::lower_bound(rows_.begin(), rows_.end(), row,
                                               [this](const Row& a, const Row& b) { return Less(b, a); })

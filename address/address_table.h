@@ -56,30 +56,33 @@ public:
 private:
     struct Row {
         std::uint64_t prefix;  // the key's first eight bytes, big-endian
-        std::uint64_t keyAt;   // where the key lies in keys_
+        std::uint64_t key;     // where the key lies: its string of keys_ (high bits), its offset
         std::uint32_t keyLength;
         std::int32_t record;
     };
-    struct Part {
-        std::vector<Row> rows;
-        std::string keys;
-        bool failed = false;
-    };
-    // A file this large is read and sorted by one thread; larger ones by up to kMostThreads.
+    // A file this large is read and sorted by one thread; larger ones by up to kMostThreads,
+    // each reading and sorting one part of the file into a range of rows_ and a string of
+    // keys_ of its own, before the parts are merged.
     static constexpr std::int64_t kRecordsPerThread = 65536;
     static constexpr std::int64_t kMostThreads = 4;
     static constexpr size_t kKeyBytesUsual = 24;  // a reading's key, room reserved for it
-    static Row MakeRow(TableColumn column, std::string& keys, std::int32_t record, std::string_view bytes);
+    static constexpr int kKeyStringShift = 48;
+    static Row MakeRow(TableColumn column, std::string& keys, std::uint64_t keyString, std::int32_t record,
+                       std::string_view bytes);
+    std::string_view KeyOf(const Row& row) const;
     bool Less(const Row& a, const Row& b) const;
-    void ReadPart(const AddressFile& file, std::int64_t first, std::int64_t last, Part& part) const;
+    // Reads records first to last into rows_ from row at on and sorts them; returns how many
+    // rows it made and false when a read failed.
+    bool ReadPart(const AddressFile& file, std::int64_t first, std::int64_t last, size_t at, size_t& made,
+                  std::uint64_t keyString);
     bool Read(const AddressFile& file);
-    void Order();
 
     TableFilter filter_;
     TableColumn column_ = TableColumn::Furigana;
     bool descending_ = false;
     std::vector<Row> rows_;
-    std::string keys_;  // the sort keys of every row, one after another
+    // The rows' sort keys: a string for each part read, and a last one for rows inserted since.
+    std::vector<std::string> keys_;
 };
 
 // The record's cell of a column as stored: CP932, without the blanks around it (the postal

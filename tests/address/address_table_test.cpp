@@ -147,3 +147,26 @@ TEST_F(AddressTableTest, AWrittenRecordMovesToItsNewPlaceOrLeaves)
     }
     EXPECT_EQ(Rows(), (std::vector<std::int32_t>{3, 4}));
 }
+
+TEST_F(AddressTableTest, AFileReadInPartsSideBySideGivesTheOrderOfOneRead)
+{
+    // Enough records for several parts; every third is deleted and every fifth marked, so the
+    // parts leave gaps to close, and readings repeat so that equal keys keep record order.
+    const char* const readings[] = {"わだ", "あおき", "さとう", "ｶﾄｳ", "いとう", "やまだ", "", "ばば"};
+    constexpr int kRecords = 300000;
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(kRecords) * kRecordSize);
+    for (int i = 0; i < kRecords; ++i)
+        bytes += RecordBytes(Person("人", readings[(i * 7) % 8], i % 5 == 0 ? "1  " : "   "), i % 3 == 0);
+    WriteBytes("JYUSHO.DAT", bytes);
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    ASSERT_TRUE(table.Load(file, Marks({MarkTest::Kind::Empty, ""})));
+    std::vector<std::pair<std::string, std::int32_t>> expected;
+    for (int i = 0; i < kRecords; ++i)
+        if (i % 3 != 0 && i % 5 != 0)
+            expected.emplace_back(KanaSortKey(EncodeCp932(readings[(i * 7) % 8])), i + 1);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(table.RowCount(), static_cast<int>(expected.size()));
+    for (int row = 0; row < table.RowCount(); ++row)
+        ASSERT_EQ(table.RecordAt(row), expected[static_cast<size_t>(row)].second) << row;
+}
