@@ -135,7 +135,10 @@ void AddressTableWindow::Reload()
 
 void AddressTableWindow::ShowCounts()
 {
-    const auto chosen = view_->selectionModel()->selectedRows().size();
+    // Counted by ranges: a million chosen rows are one range, not a million indexes.
+    long long chosen = 0;
+    for (const QItemSelectionRange& range : view_->selectionModel()->selection())
+        chosen += range.height();
     counts_->setText(QString::number(model_->rowCount()) + QString::fromUtf8("件") +
                      (chosen > 0
                           ? QString::fromUtf8("（選択 ") + QString::number(chosen) + QString::fromUtf8("件）")
