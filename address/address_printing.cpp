@@ -7,13 +7,13 @@
 #include "printing/millimetre_labels.h"
 #include "printing/single_sheet.h"
 
-namespace {
-
-AddressToPrint ToPrint(const AddressFields& fields)
+AddressToPrint AddressOf(const AddressFields& fields)
 {
     return {fields[AddressField::Id], fields[AddressField::Name], fields[AddressField::PostalCode],
             fields[AddressField::Address]};
 }
+
+namespace {
 
 // A record that cannot be read ends a scan: the user is told, so the end of what was printed
 // or listed is not taken for the end of the file.
@@ -27,7 +27,7 @@ void PrintCopies(AddressBook& book)
     Context& context = book.GetContext();
     int& copies = context.state.print.CopiesSetting;
     if (copies < 1) copies = 1;
-    const AddressToPrint address = ToPrint(book.fields);
+    const AddressToPrint address = AddressOf(book.fields);
     for (int i = 0; i < copies; ++i) PrintSingleSheet(context, address);
 }
 
@@ -57,7 +57,7 @@ void PrintNewYearCard(AddressBook& book)
 void PreviewShownSheet(AddressBook& book)
 {
     Context& context = book.GetContext();
-    const AddressToPrint address = ToPrint(book.fields);
+    const AddressToPrint address = AddressOf(book.fields);
     context.platform.printer.Preview("印刷プレビュー", [&](TextPrinter& printer) {
         PrintSheet(printer, context.state.print, address);
         printer.EndJob();
@@ -67,7 +67,7 @@ void PreviewShownSheet(AddressBook& book)
 void AddShownLabel(AddressBook& book)
 {
     AskUsedLabels(book.GetContext());
-    AddLabel(book.GetContext(), ToPrint(book.fields));
+    AddLabel(book.GetContext(), AddressOf(book.fields));
     AdvanceAfterPrinting(book);
 }
 
@@ -87,7 +87,7 @@ void PrintSenderLabels(AddressBook& book)
     values[AddressField::Address] = sender.line1 + " " + sender.line2;
     values[AddressField::Name] = sender.name;
     book.ShowUnstoredFields(values);
-    const AddressToPrint address = ToPrint(values);
+    const AddressToPrint address = AddressOf(values);
     for (long long i = 0; i < count; ++i) AddLabel(context, address);
     FlushLabels(context);
     context.state.labels.RowsPrinted = 0;
@@ -107,7 +107,7 @@ bool PrintMatchingLabels(AddressBook& book, const SelectionConditions& condition
         [&](std::int32_t number, std::string_view record, int) {
             AddressRecord bytes;
             std::copy(record.begin(), record.end(), bytes.begin());
-            AddLabel(context, ToPrint(DecodeRecord(bytes)));
+            AddLabel(context, AddressOf(DecodeRecord(bytes)));
             lastPrinted = number;
             return true;
         },

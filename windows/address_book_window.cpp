@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "address/address_printing.h"
 #include "core/file_names.h"
@@ -17,6 +18,7 @@
 #include "printing/label_sheet.h"
 #include "windows/address_conversion_window.h"
 #include "windows/address_list_selection_window.h"
+#include "windows/address_table_window.h"
 #include "windows/batch_progress.h"
 #include "windows/byte_limit.h"
 #include "windows/enter_key.h"
@@ -70,7 +72,11 @@ AddressBookWindow::AddressBookWindow(Context& context, QWidget* parent)
     ShowFormatName();
 }
 
-AddressBookWindow::~AddressBookWindow() = default;
+AddressBookWindow::~AddressBookWindow()
+{
+    // The table reads this window's file: it goes first.
+    delete table_;
+}
 
 void AddressBookWindow::BuildControls()
 {
@@ -113,6 +119,7 @@ void AddressBookWindow::BuildControls()
     Command13 = NewButton(this, "Command13", "ﾗﾍﾞﾙ");
     Command9 = NewButton(this, "Command9", "一覧");
     Command4 = NewButton(this, "Command4", "終了");
+    AddressTableButton = NewButton(this, "AddressTableButton", "一覧表");
 
     auto* grid = new QGridLayout(this);
     const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
@@ -152,7 +159,7 @@ void AddressBookWindow::BuildControls()
     grid->addWidget(Text14, 8, 4, 1, 2);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {Command1, Command5, Command2, Command3, Command6, Command7, Command8,
-                                Command10, Command11, Command13, Command9, Command4})
+                                Command10, Command11, Command13, Command9, AddressTableButton, Command4})
         buttons->addWidget(button);
     grid->addLayout(buttons, 9, 0, 1, 6);
 
@@ -210,6 +217,7 @@ void AddressBookWindow::Connect()
     connect(Command10, &QPushButton::clicked, this, [this] { OnNewYearCard(); });
     connect(Command13, &QPushButton::clicked, this, [this] { OnLabel(); });
     connect(Command9, &QPushButton::clicked, this, [this] { OnList(); });
+    connect(AddressTableButton, &QPushButton::clicked, this, [this] { OpenAddressTable(); });
     connect(COPY, &QAction::triggered, this, [this] { OnCopy(false); });
     connect(KIRITORI, &QAction::triggered, this, [this] { OnCopy(true); });
     connect(SASIDASHI, &QAction::triggered, this, [this] { OnSenderLabels(); });
@@ -236,9 +244,12 @@ void AddressBookWindow::PushBoxes()
 template <typename Action>
 void AddressBookWindow::Run(Action action)
 {
+    const std::int32_t before = book_.CurrentRecordNo();
     PullBoxes();
     action();
     PushBoxes();
+    // What an action writes is the record current before or after it.
+    if (table_) table_->RecordsWritten({before, book_.CurrentRecordNo()});
 }
 
 template <typename Action>
@@ -321,6 +332,7 @@ void AddressBookWindow::OnConvert()
     if (!RunLeaving([] {})) return;
     AddressConversionWindow conversion(context_, *this, this);
     conversion.exec();
+    if (table_) table_->Reload();
 }
 
 void AddressBookWindow::OnEnd()
@@ -338,6 +350,7 @@ void AddressBookWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (table_) table_->close();
     book_.End();
     QWidget::closeEvent(event);
 }
@@ -384,4 +397,27 @@ void AddressBookWindow::OnSettings()
     ShowFormatName();
     // A changed paper width takes effect with the next label unless a row is half filled.
     if (context_.state.labels.LabelsWaiting == 0) ResetLabelBuffers(context_);
+}
+
+AddressTableWindow* AddressBookWindow::OpenAddressTable()
+{
+    if (!table_) {
+        table_ = new AddressTableWindow(context_, *this);
+        table_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    BringForward(table_);
+    return table_;
+}
+
+void AddressBookWindow::ShowRecordFromTable(std::int32_t number)
+{
+    Run([&] { book_.ShowStoredRecord(number); });
+    BringForward(this);
+}
+
+void AddressBookWindow::RecordsMarked(const std::vector<std::int32_t>& records)
+{
+    const std::int32_t current = book_.CurrentRecordNo();
+    if (book_.BoxesShowCurrent() && std::find(records.begin(), records.end(), current) != records.end())
+        Text11->setText("1");
 }

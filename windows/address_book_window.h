@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "address/address_book.h"
 #include "address/address_file.h"
 #include "core/context.h"
 
+class AddressTableWindow;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -32,6 +35,13 @@ public:
     void ShowFormatName();
     // The postal-code dictionary at the postal-code and address boxes.
     PostalCodeAssist& Postal() { return *postal_; }
+
+    // The address table "住所一覧表" over this book's file, opened or brought forward.
+    AddressTableWindow* OpenAddressTable();
+    // A double click in the table: the record is shown and becomes current.
+    void ShowRecordFromTable(std::int32_t number);
+    // A print run set card mark 1 of these records: a shown one shows it.
+    void RecordsMarked(const std::vector<std::int32_t>& records);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +87,8 @@ private:
     QLineEdit *Text10, *Text11, *Text12, *Text13, *Text14;
     QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8,
         *Command9, *Command10, *Command11, *Command13;
+    QPushButton* AddressTableButton;
+    QPointer<AddressTableWindow> table_;
     QMenuBar* menuBar;
     QMenu* HENSYU;
     QAction *COPY, *KIRITORI, *PAST;

@@ -149,6 +149,13 @@ void MainWindow::BuildMenus()
         connect(item, &QAction::triggered, this, [this, i] { EditMenu(i); });
         mnuEditItem[static_cast<size_t>(i)] = item;
     }
+    // The address table opens over the address book, which holds the address file.
+    QAction* table = menuBar()->addAction("住所一覧表");
+    table->setObjectName("AddressTableMenu");
+    connect(table, &QAction::triggered, this, [this] {
+        OnAddressBook();
+        addressBook_->OpenAddressTable();
+    });
     Setumei = menuBar()->addAction("操作説明");
     Setumei->setObjectName("Setumei");
     connect(Setumei, &QAction::triggered, this, [this] { context_.platform.help.OpenIndex(kMainHelpFile); });
