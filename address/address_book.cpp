@@ -56,12 +56,29 @@ void AddressBook::ClearFields()
 {
     numberText.clear();
     fields = AddressFields{};
+    loadedFields_ = fields;
     shownRecordNo_ = kNoRecord;
 }
 
 void AddressBook::ShowRecord(const AddressRecord& record)
 {
     fields = DecodeRecord(record);
+    loadedFields_ = fields;
+}
+
+bool AddressBook::LeaveShownRecord()
+{
+    if (!FieldsChanged()) return true;
+    switch (GetDialogs().MessageBox("変更を保存しますか？", DialogButtons::YesNoCancel, "住所録",
+                                    DialogIcon::Question)) {
+        case DialogAnswer::Yes:
+            return WriteShownRecord(kSaveTitle);
+        case DialogAnswer::No:
+            fields = loadedFields_;
+            return true;
+        default:
+            return false;
+    }
 }
 
 void AddressBook::ShowStored(std::int64_t number, const AddressRecord& record)
@@ -105,34 +122,23 @@ void AddressBook::AdvanceToNextLive()
     numberText = NumberText(current);
 }
 
-void AddressBook::Next()
+void AddressBook::Step(int direction)
 {
-    std::int32_t& current = CurrentRecordNo();
-    for (;;) {
-        if (current == std::numeric_limits<std::int32_t>::max() || BeyondEnd(current + 1)) return;
-        ++current;
-        numberText = NumberText(current);
-        const std::optional<AddressRecord> record = ReadStored(current);
-        if (!record) return;
-        if (IsLive(*record)) {
-            ShowStored(current, *record);
-            return;
-        }
-        ClearFields();
-    }
-}
-
-void AddressBook::Previous()
-{
+    const bool forward = direction > 0;
     std::int32_t& current = CurrentRecordNo();
     const std::int32_t start = current;
     for (;;) {
-        if (current <= 1) {
-            current = start;
-            numberText = NumberText(current);
+        const bool atEdge =
+            forward ? current == std::numeric_limits<std::int32_t>::max() || BeyondEnd(current + 1)
+                    : current <= 1;
+        if (atEdge) {
+            if (!forward) {
+                current = start;
+                numberText = NumberText(current);
+            }
             return;
         }
-        --current;
+        current += direction;
         numberText = NumberText(current);
         const std::optional<AddressRecord> record = ReadStored(current);
         if (!record) return;
@@ -140,6 +146,7 @@ void AddressBook::Previous()
             ShowStored(current, *record);
             return;
         }
+        if (forward) ClearFields();
     }
 }
 
@@ -183,7 +190,7 @@ void AddressBook::Search(const ProgressFunction& progress, const std::function<v
             if (const std::optional<AddressRecord> record = ReadStored(current)) ShowStored(current, *record);
             if (shown) shown();
             if (GetDialogs().MessageBox("次を検索をしますか？", DialogButtons::YesNo, "見つけました",
-                                     DialogIcon::Question) != DialogAnswer::Yes)
+                                        DialogIcon::Question) != DialogAnswer::Yes)
                 return;
             continue;
         }
@@ -202,8 +209,8 @@ void AddressBook::Search(const ProgressFunction& progress, const std::function<v
 
 bool AddressBook::AcceptUnencodable(const AddressFields& values, const std::string& title)
 {
-    return ConfirmUnstorableText(GetDialogs(), std::vector<std::string>(values.values.begin(), values.values.end()),
-                                 title);
+    return ConfirmUnstorableText(GetDialogs(),
+                                 std::vector<std::string>(values.values.begin(), values.values.end()), title);
 }
 
 bool AddressBook::WriteShownRecord(const std::string& title)
@@ -215,8 +222,8 @@ bool AddressBook::WriteShownRecord(const std::string& title)
     }
     if (!BoxesShowCurrent() &&
         !GetDialogs().Confirm("表示中の内容は" + NumberText(current) + "番のﾃﾞｰﾀではありません。" +
-                               NumberText(current) + "番に書き込みますか？",
-                           title))
+                                  NumberText(current) + "番に書き込みますか？",
+                              title))
         return false;
     if (!AcceptUnencodable(fields, title)) return false;
     if (!file_.WriteRecord(current, EncodeRecord(fields))) {
@@ -224,6 +231,7 @@ bool AddressBook::WriteShownRecord(const std::string& title)
         return false;
     }
     shownRecordNo_ = current;
+    loadedFields_ = fields;
     return true;
 }
 
@@ -253,8 +261,8 @@ void AddressBook::Delete()
     const bool stored = current >= 1 && current <= file_.RecordCount();
     if (stored && !BoxesShowCurrent() &&
         !GetDialogs().Confirm("表示中の内容は" + NumberText(current) + "番のﾃﾞｰﾀではありません。" +
-                               NumberText(current) + "番を削除しますか？",
-                           "削除"))
+                                  NumberText(current) + "番を削除しますか？",
+                              "削除"))
         return;
     if (!GetDialogs().Confirm("削除しますか？", "削除")) return;
     ClearFields();
@@ -273,7 +281,7 @@ void AddressBook::OutputCsv()
         GetDialogs().Tell(std::string(kAddressCsvFileName) + "に書き込めません。", "出力");
         return;
     }
-    if (context_.state.print.AfterPrintOption == "1") AdvanceToNextLive();
+    if (context_.state.print.AfterPrintOption == "1" && LeaveShownRecord()) AdvanceToNextLive();
 }
 
 bool AddressBook::ShowStoredRecord(std::int32_t number)
@@ -291,6 +299,7 @@ void AddressBook::ShowUnstoredFields(const AddressFields& values)
 {
     ClearFields();
     fields = values;
+    loadedFields_ = values;
 }
 
 void AddressBook::ShowAfterBatch(std::int32_t shown, std::int32_t current)

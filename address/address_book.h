@@ -40,8 +40,9 @@ public:
     void ShowRecord(const AddressRecord& record);
     void AdvanceToNextLive();
 
-    void Next();
-    void Previous();
+    // "▽" and "△".
+    void Next() { Step(+1); }
+    void Previous() { Step(-1); }
     // Enter in the record-number box; true when the focus is to move on to "▽".
     bool Jump();
     // "検索"; progress gets the record number the scan has reached; shown is called before
@@ -73,8 +74,20 @@ public:
 
     bool BoxesShowCurrent() const { return shownRecordNo_ == context_.state.CurrentRecordNo; }
 
+    // True when the field boxes differ from what was last put into them (a record shown,
+    // the boxes emptied, a record saved): the user has typed something not yet written.
+    bool FieldsChanged() const { return fields != loadedFields_; }
+    // Before anything that replaces the boxes: with changed fields asks "変更を保存しますか？".
+    // Yes saves them (true when written), No puts back what was loaded (true), Cancel keeps
+    // them (false). True at once when nothing has changed.
+    bool LeaveShownRecord();
+
 private:
     static constexpr std::int64_t kNoRecord = INT64_MIN;
+    // The scan of "▽" (+1) and "△" (-1): forward it empties the boxes at each deleted record
+    // and stops on the last record; backward it keeps them and returns to the record it
+    // started from when no live one comes before.
+    void Step(int direction);
     bool BeyondEnd(std::int64_t n) const;
     // Record n, telling the user when a record the file holds cannot be read.
     std::optional<AddressRecord> ReadStored(std::int64_t n);
@@ -86,6 +99,7 @@ private:
     Context& context_;
     AddressFile& file_;
     std::int64_t shownRecordNo_ = kNoRecord;  // the record the boxes were loaded from
+    AddressFields loadedFields_;              // what the field boxes were loaded with
 };
 
 // The number at the start of a typed text, or nothing when it does not start with one.

@@ -40,17 +40,36 @@ void TellAppendEnd(AddressBook& book, const BatchResult& result, const std::stri
         DialogsOf(book).Tell("中止しました。" + done, title);
 }
 
-// How to read the file: CP932 unless it looks like UTF-8 and the user says so; nothing
-// when the user stops at the list of characters that cannot be stored.
-std::optional<CsvEncoding> AskImportEncoding(AddressBook& book, const std::string& target)
+// The line numbers as the user reads them: "3, 7, 12 ほか5行".
+std::string LineList(const InvalidLines& lines)
 {
-    const CsvEncodingCheck check = CheckCsvEncoding(target);
-    if (!check.looksUtf8) return CsvEncoding::Cp932;
+    std::string list;
+    for (size_t i = 0; i < lines.first.size(); ++i) list += (i ? ", " : "") + std::to_string(lines.first[i]);
+    if (lines.count > static_cast<std::int64_t>(lines.first.size()))
+        list += " ほか" + std::to_string(lines.count - static_cast<std::int64_t>(lines.first.size())) + "行";
+    return list;
+}
+
+// How to read the file: CP932 unless it looks like UTF-8 and the user says so; nothing
+// when the user stops at a list of characters that cannot be stored or of lines that are
+// not text in the chosen encoding.
+std::optional<CsvEncoding> AskImportEncoding(AddressBook& book, const std::string& target,
+                                             const CsvEncodingCheck& check)
+{
     Dialogs& dialogs = DialogsOf(book);
-    if (dialogs.MessageBox("このファイルはUTF-8で書かれているようです。UTF-8として読み込みますか？",
-                           DialogButtons::YesNo, target, DialogIcon::Question) != DialogAnswer::Yes)
-        return CsvEncoding::Cp932;
-    if (check.unencodable.empty()) return CsvEncoding::Utf8;
+    CsvEncoding encoding = CsvEncoding::Cp932;
+    if (check.looksUtf8 &&
+        dialogs.MessageBox("このファイルはUTF-8で書かれているようです。UTF-8として読み込みますか？",
+                           DialogButtons::YesNo, target, DialogIcon::Question) == DialogAnswer::Yes)
+        encoding = CsvEncoding::Utf8;
+    const InvalidLines& invalid = encoding == CsvEncoding::Utf8 ? check.notUtf8 : check.notCp932;
+    if (invalid.count > 0 &&
+        !dialogs.Confirm(std::string("次の行は") + (encoding == CsvEncoding::Utf8 ? "UTF-8" : "Shift-JIS") +
+                             "として読めない文字を含むため、その文字は「?」になります。読み込みますか？\n" +
+                             LineList(invalid) + "行目",
+                         target, DialogIcon::Exclamation))
+        return std::nullopt;
+    if (encoding == CsvEncoding::Cp932 || check.unencodable.empty()) return encoding;
     constexpr size_t kShown = 40;
     std::string list;
     for (size_t i = 0; i < check.unencodable.size() && i < kShown; ++i) list += check.unencodable[i] + " ";
@@ -59,19 +78,68 @@ std::optional<CsvEncoding> AskImportEncoding(AddressBook& book, const std::strin
     if (!dialogs.Confirm("次の文字は住所録に保存できないため「?」になります。読み込みますか？\n" + list,
                          target, DialogIcon::Exclamation))
         return std::nullopt;
-    return CsvEncoding::Utf8;
+    return encoding;
+}
+
+// The columns of a file that is not in the address book's own format, as the user sets
+// them in the preview; nullopt when the user cancels. The own format needs no layout.
+std::optional<std::optional<CsvLayout>> AskLayout(const std::string& target, CsvEncoding encoding,
+                                                  const CsvPreviewFunction& askLayout)
+{
+    const CsvPreview preview = PreviewCsv(target, encoding);
+    if (IsOwnCsvFormat(preview)) return std::optional<CsvLayout>();
+    CsvLayout layout = LoadCsvLayout(preview).value_or(GuessCsvLayout(preview));
+    if (askLayout) {
+        const std::optional<CsvLayout> chosen = askLayout(preview, layout);
+        if (!chosen) return std::nullopt;
+        layout = *chosen;
+    }
+    // Failing to remember the layout costs the user only the choice next time.
+    (void)SaveCsvLayout(preview, layout);
+    return std::optional<CsvLayout>(layout);
 }
 
 }  // namespace
 
-void ImportCsvFile(AddressBook& book, const std::string& target, const ProgressFunction& progress)
+void ImportCsvFile(AddressBook& book, const std::string& target, const ProgressFunction& progress,
+                   const CsvPreviewFunction& askLayout)
 {
-    if (!DialogsOf(book).Confirm("CSV読み込みますか", target)) return;
+    Dialogs& dialogs = DialogsOf(book);
+    if (!dialogs.Confirm("CSV読み込みますか", target)) return;
     if (RefuseAddressFile(book, target)) return;
-    const std::optional<CsvEncoding> encoding = AskImportEncoding(book, target);
+    const CsvEncodingCheck check = CheckCsvEncoding(target);
+    if (!check.opened) {
+        dialogs.Tell("ファイルを開けません。", target);
+        return;
+    }
+    if (check.readFailed) {
+        dialogs.Tell("ﾌｧｲﾙが読めません。", target);
+        return;
+    }
+    const std::optional<CsvEncoding> encoding = AskImportEncoding(book, target, check);
     if (!encoding) return;
-    const BatchResult result = ImportCsv(book.File(), target, progress, *encoding);
-    if (!result.opened) return;
+    const auto layout = AskLayout(target, *encoding, askLayout);
+    if (!layout) return;
+    const CsvLayout* columns = *layout ? &**layout : nullptr;
+    const CsvFitCheck fit = CheckCsvFit(target, *encoding, columns);
+    // A file without a single value (empty, or only a byte order mark) adds nothing.
+    if (fit.withValues == 0 && !fit.readFailed) return;
+    if (fit.overlong > 0) {
+        std::string list;
+        for (const std::string& line : fit.shown) list += line + "\n";
+        if (fit.overlong > static_cast<std::int64_t>(fit.shown.size()))
+            list +=
+                "ほか" + std::to_string(fit.overlong - static_cast<std::int64_t>(fit.shown.size())) + "件\n";
+        if (!dialogs.Confirm(
+                "次の内容は欄に入りきらないため、入る所までになります。読み込みますか？\n" + list, target,
+                DialogIcon::Exclamation))
+            return;
+    }
+    const BatchResult result = ImportCsv(book.File(), target, progress, *encoding, columns);
+    if (!result.opened) {
+        dialogs.Tell("ファイルを開けません。", target);
+        return;
+    }
     if (result.records > 0) {
         const std::int32_t last = book.File().RecordCount();
         book.ClearFields();
@@ -79,6 +147,12 @@ void ImportCsvFile(AddressBook& book, const std::string& target, const ProgressF
         book.ShowAfterBatch(last, last);
     }
     TellAppendEnd(book, result, target);
+    // After a preview or a list, how many rows went in.
+    const bool ended = !result.writeFailed && !result.readFailed && !result.stopped;
+    if (ended && (columns || fit.overlong > 0))
+        dialogs.Tell(std::to_string(result.linesRead) + "行を読み、" + std::to_string(result.records) +
+                         "件追加しました。",
+                     target, DialogIcon::Information);
 }
 
 void ExportCsvFile(AddressBook& book, std::string& target, const ProgressFunction& progress,

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/cp932_bytes.h"
 #include "address/progress.h"
 #include "address/record_blocks.h"
 #include "core/cp932.h"
+#include "core/cp932_bytes.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "printing/millimetre_labels.h"
 #include "printing/single_sheet.h"
 
-namespace {
-
-AddressToPrint ToPrint(const AddressFields& fields)
+AddressToPrint AddressOf(const AddressFields& fields)
 {
     return {fields[AddressField::Id], fields[AddressField::Name], fields[AddressField::PostalCode],
             fields[AddressField::Address]};
 }
+
+namespace {
 
 // A record that cannot be read ends a scan: the user is told, so the end of what was printed
 // or listed is not taken for the end of the file.
@@ -27,13 +27,14 @@ void PrintCopies(AddressBook& book)
     Context& context = book.GetContext();
     int& copies = context.state.print.CopiesSetting;
     if (copies < 1) copies = 1;
-    const AddressToPrint address = ToPrint(book.fields);
+    const AddressToPrint address = AddressOf(book.fields);
     for (int i = 0; i < copies; ++i) PrintSingleSheet(context, address);
 }
 
 void AdvanceAfterPrinting(AddressBook& book)
 {
-    if (book.GetContext().state.print.AfterPrintOption == "1") book.AdvanceToNextLive();
+    if (book.GetContext().state.print.AfterPrintOption == "1" && book.LeaveShownRecord())
+        book.AdvanceToNextLive();
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ void PrintNewYearCard(AddressBook& book)
 void PreviewShownSheet(AddressBook& book)
 {
     Context& context = book.GetContext();
-    const AddressToPrint address = ToPrint(book.fields);
+    const AddressToPrint address = AddressOf(book.fields);
     context.platform.printer.Preview("印刷プレビュー", [&](TextPrinter& printer) {
         PrintSheet(printer, context.state.print, address);
         printer.EndJob();
@@ -66,7 +67,7 @@ void PreviewShownSheet(AddressBook& book)
 void AddShownLabel(AddressBook& book)
 {
     AskUsedLabels(book.GetContext());
-    AddLabel(book.GetContext(), ToPrint(book.fields));
+    AddLabel(book.GetContext(), AddressOf(book.fields));
     AdvanceAfterPrinting(book);
 }
 
@@ -76,7 +77,8 @@ void PrintSenderLabels(AddressBook& book)
     const std::string reply =
         context.platform.dialogs.InputBox("差出人名のラベル枚数を入力", "差出人ラベル作成");
     const long long count = std::min<long long>(ReadNumber(reply), kMostSenderLabels);
-    if (count == 0) return;
+    // The sender's data take the boxes' place.
+    if (count == 0 || !book.LeaveShownRecord()) return;
     if (count >= 1) AskUsedLabels(context);
     const SenderAddress& sender = context.state.print.sender;
     AddressFields values;
@@ -85,7 +87,7 @@ void PrintSenderLabels(AddressBook& book)
     values[AddressField::Address] = sender.line1 + " " + sender.line2;
     values[AddressField::Name] = sender.name;
     book.ShowUnstoredFields(values);
-    const AddressToPrint address = ToPrint(values);
+    const AddressToPrint address = AddressOf(values);
     for (long long i = 0; i < count; ++i) AddLabel(context, address);
     FlushLabels(context);
     context.state.labels.RowsPrinted = 0;
@@ -105,12 +107,11 @@ bool PrintMatchingLabels(AddressBook& book, const SelectionConditions& condition
         [&](std::int32_t number, std::string_view record, int) {
             AddressRecord bytes;
             std::copy(record.begin(), record.end(), bytes.begin());
-            AddLabel(context, ToPrint(DecodeRecord(bytes)));
+            AddLabel(context, AddressOf(DecodeRecord(bytes)));
             lastPrinted = number;
             return true;
         },
         progress);
-    FlushLabels(context);
     FlushLabels(context);
     if (scan.readFailed) TellUnreadable(context, current, "ラベル印刷");
     // The boxes show the last printed record apart from CurrentRecordNo, so "保存" asks

@@ -3,8 +3,12 @@
 #include "address/address_book.h"
 #include "address/address_list.h"
 #include "address/progress.h"
+#include "printing/address_to_print.h"
 
 // The address book's printing actions on the address its boxes show (saved or not).
+
+// The values of an address that labels and sheets print.
+AddressToPrint AddressOf(const AddressFields& fields);
 
 // "印刷": the copies setting (below 1 taken as 1 and kept) of single sheets, then the
 // after-printing advance.

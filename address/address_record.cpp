@@ -216,3 +216,32 @@ AddressFields DecodeRecord(const AddressRecord& record)
     for (std::string& value : fields.values) value = DecodeCp932(value);
     return fields;
 }
+
+const char* FieldLabel(AddressField field)
+{
+    switch (field) {
+        case AddressField::Id:
+            return "ID";
+        case AddressField::Birthday:
+            return "誕生日";
+        case AddressField::Name:
+            return "氏名";
+        case AddressField::Phone1:
+            return "電話1";
+        case AddressField::Phone2:
+            return "電話2";
+        case AddressField::PostalCode:
+            return "郵便番号";
+        case AddressField::Address:
+            return "住所";
+        case AddressField::Notes1:
+        case AddressField::Notes2:
+        case AddressField::Notes3:
+        case AddressField::Notes4:
+            return "備考";
+        case AddressField::Furigana:
+            return "ふりがな";
+        default:
+            return "賀状";
+    }
+}

@@ -61,6 +61,8 @@ constexpr int kPostalCodeBytes = 8, kFuriganaBytes = 40;
 // The bytes a field's value can hold: its slot's width, and for the postal code and the
 // reading also their continuation in the tail.
 int SlotWidth(AddressField field);
+// The field's name in words for the user (the labels of the address book window).
+const char* FieldLabel(AddressField field);
 
 AddressRecord EncodeRecord(const AddressFields& fields);
 AddressFields DecodeRecord(const AddressRecord& record);

@@ -45,6 +45,14 @@ int FirstContinuedMatch(const RecordBlocks& blocks, int limit, std::string_view 
 
 }  // namespace
 
+bool RecordHoldsText(std::string_view record, std::string_view cp932Needle)
+{
+    if (cp932Needle.empty()) return false;
+    if (ContainsWhole(record, cp932Needle)) return true;
+    const std::string values = ContinuedValues(record);
+    return !values.empty() && ContainsWhole(values, cp932Needle);
+}
+
 SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
                       const ProgressFunction& progress)
 {

@@ -17,5 +17,9 @@ struct SearchResult {
 // blanks count, and a match may run across two adjacent fields). Reads the file in large
 // blocks and compares bytes without decoding the records. An empty needle matches nothing. A
 // postal code or reading that goes on in the record's tail is also matched whole.
+// True when the record's 512 stored bytes, or its postal code or reading continued in the
+// tail, hold the CP932 needle starting on a character boundary, as the search matches.
+bool RecordHoldsText(std::string_view record, std::string_view cp932Needle);
+
 SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
                       const ProgressFunction& progress = {});

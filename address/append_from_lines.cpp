@@ -6,9 +6,21 @@
 BatchResult AppendFromLines(AddressFile& file, const std::string& path, const LineToFields& toFields,
                             const ProgressFunction& progress)
 {
-    BatchResult result;
     LineReader reader(path);
-    if (!reader.IsOpen() || !file.IsOpen()) {
+    if (!reader.IsOpen()) {
+        BatchResult result;
+        result.opened = false;
+        return result;
+    }
+    return AppendFromRecords(
+        file, [&reader](std::string_view& line) { return reader.Next(line); }, toFields, progress);
+}
+
+BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const LineToFields& toFields,
+                              const ProgressFunction& progress)
+{
+    BatchResult result;
+    if (!file.IsOpen()) {
         result.opened = false;
         return result;
     }
@@ -18,7 +30,7 @@ BatchResult AppendFromLines(AddressFile& file, const std::string& path, const Li
     AddressFields fields;
     bool writing = true;
     LineRead read = LineRead::Line;
-    while (writing && (read = reader.Next(line)) == LineRead::Line) {
+    while (writing && (read = next(line)) == LineRead::Line) {
         ++result.linesRead;
         if (toFields(line, fields)) writing = appender.Add(fields, result.linesRead);
         if (writing && !report(result.linesRead)) result.stopped = true;

@@ -7,6 +7,7 @@
 #include "address/address_file.h"
 #include "address/batch_result.h"
 #include "address/progress.h"
+#include "core/line_file.h"
 
 // Turns a raw CP932 line into the CP932 values of a new record; false skips the line.
 using LineToFields = std::function<bool(std::string_view line, AddressFields& fields)>;
@@ -16,3 +17,9 @@ using LineToFields = std::function<bool(std::string_view line, AddressFields& fi
 // stop stay in the file.
 BatchResult AppendFromLines(AddressFile& file, const std::string& path, const LineToFields& toFields,
                             const ProgressFunction& progress);
+
+// The next record of an input (a line, or a CSV record of several lines).
+using NextRecord = std::function<LineRead(std::string_view& record)>;
+// The same for records from any source; progress counts the records.
+BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const LineToFields& toFields,
+                              const ProgressFunction& progress);

@@ -6,12 +6,6 @@
 #include "core/line_file.h"
 #include "core/utf8.h"
 
-namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-}  // namespace
-
 std::string_view WithoutUtf8Bom(std::string_view line)
 {
     if (line.substr(0, kUtf8Bom.size()) == kUtf8Bom) line.remove_prefix(kUtf8Bom.size());
@@ -24,37 +18,47 @@ CsvEncodingCheck CheckCsvEncoding(const std::string& path)
     LineReader reader(path);
     if (!reader.IsOpen()) return check;
     check.opened = true;
-    bool valid = true, nonAscii = false, bom = false, first = true;
+    bool bom = false, first = true;
+    std::int64_t utf8Lines = 0, number = 0;
     std::unordered_set<std::string> seen;
-    // A read that fails ends the check; the import that follows meets it and reports it.
+    std::vector<std::string> unencodable;
     std::string_view line;
-    while (reader.Next(line) == LineRead::Line) {
+    LineRead read;
+    while ((read = reader.Next(line)) == LineRead::Line) {
+        ++number;
         std::string_view text = line;
         if (first && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
             bom = true;
             text.remove_prefix(kUtf8Bom.size());
         }
         first = false;
-        for (size_t i = 0; i < text.size();) {
+        size_t i = 0;
+        while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+        if (i == text.size()) continue;  // ASCII reads alike in both
+        if (!IsValidCp932(text.substr(i))) check.notCp932.Add(number);
+        bool valid = true;
+        for (; i < text.size();) {
             if (static_cast<unsigned char>(text[i]) < 0x80) {
                 ++i;
                 continue;
             }
             const size_t length = Utf8SequenceLength(text, i);
-            // A byte that is not UTF-8 reads as the replacement character, which CP932
-            // cannot hold either.
-            const std::string_view character = length ? text.substr(i, length) : kReplacement;
-            if (length == 0) valid = false;
-            // Without a byte order mark, one byte that is not UTF-8 settles it: CP932.
-            if (!valid && !bom) break;
-            nonAscii = true;
+            if (length == 0) {
+                valid = false;
+                break;
+            }
+            const std::string_view character = text.substr(i, length);
             if (!CanEncodeCp932(character) && seen.emplace(character).second)
-                check.unencodable.emplace_back(character);
-            i += length ? length : 1;
+                unencodable.emplace_back(character);
+            i += length;
         }
-        if (!valid && !bom) break;
+        if (valid)
+            ++utf8Lines;
+        else
+            check.notUtf8.Add(number);
     }
-    check.looksUtf8 = bom || (valid && nonAscii);
-    if (!check.looksUtf8) check.unencodable.clear();
+    check.readFailed = read == LineRead::Error;
+    check.looksUtf8 = bom || utf8Lines > check.notUtf8.count;
+    if (check.looksUtf8) check.unencodable = std::move(unencodable);
     return check;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,13 +9,29 @@
 // spreadsheets and Linux tools write, often with a byte order mark in front.
 enum class CsvEncoding { Cp932, Utf8, Utf8WithBom };
 
+// Lines of a file that are not text in an encoding: the first few numbers (from 1) and how
+// many there are.
+struct InvalidLines {
+    static constexpr size_t kKept = 10;
+    std::vector<std::int64_t> first;
+    std::int64_t count = 0;
+    void Add(std::int64_t line)
+    {
+        if (count++ < static_cast<std::int64_t>(kKept)) first.push_back(line);
+    }
+};
+
 struct CsvEncodingCheck {
     bool opened = false;
-    // The file starts with a UTF-8 byte order mark, or it is valid UTF-8 holding characters
-    // beyond ASCII. A pure ASCII file reads the same either way and counts as CP932.
+    bool readFailed = false;
+    // The file starts with a UTF-8 byte order mark, or more of its lines beyond ASCII are
+    // UTF-8 than are not: the whole file decides, not its first lines. A pure ASCII file
+    // reads the same either way and counts as CP932.
     bool looksUtf8 = false;
     // Read as UTF-8: the characters CP932 cannot hold, each once, in order of appearance.
     std::vector<std::string> unencodable;
+    // The lines that are not UTF-8, and those that are not CP932.
+    InvalidLines notUtf8, notCp932;
 };
 
 // Reads the whole file once to tell whether it is UTF-8 rather than CP932.

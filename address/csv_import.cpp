@@ -1,22 +1,128 @@
 #include "address/csv_import.h"
 
+#include <algorithm>
+
 #include "address/append_from_lines.h"
+#include "address/birthday_forms.h"
 #include "address/csv_line.h"
+#include "address/csv_records.h"
 #include "core/cp932.h"
+#include "core/text.h"
+
+namespace {
+
+constexpr size_t kShownOverlong = 15;
+
+// CP932 bytes as UTF-8 text; ASCII, the usual birthday, is both already.
+std::string Cp932Text(const std::string& bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return DecodeCp932(bytes);
+    return bytes;
+}
+constexpr int kShownChars = 20;
+
+// Turns the records of a file into the CP932 values of new records, as the import reads
+// them.
+class RecordMapper {
+public:
+    RecordMapper(CsvEncoding encoding, const CsvLayout* layout) : encoding_(encoding), layout_(layout) {}
+
+    // False for a record that gives no new record (the header row).
+    bool ToFields(std::string_view record, AddressFields& fields)
+    {
+        const bool first = first_;
+        first_ = false;
+        if (encoding_ != CsvEncoding::Cp932) {
+            converted_.clear();
+            AppendCp932(first ? WithoutUtf8Bom(record) : record, converted_);
+            record = converted_;
+        } else if (first) {
+            record = WithoutUtf8Bom(record);
+        }
+        if (!layout_) {
+            ParseCsvLineInto(record, fields);
+            // A date too long for the field (1960/04/01) becomes its eight digits; what fits
+            // stays as typed, so that an export read back is the same.
+            std::string& birthday = fields[AddressField::Birthday];
+            if (birthday.size() > static_cast<size_t>(SlotWidth(AddressField::Birthday)))
+                if (const auto digits = BirthdayDigits(Cp932Text(birthday))) birthday = *digits;
+            return true;
+        }
+        if (first && layout_->header) return false;
+        MapCsvValues(SplitCsvRecord(record), *layout_, fields);
+        return true;
+    }
+
+private:
+    CsvEncoding encoding_;
+    const CsvLayout* layout_;
+    std::string converted_;
+    bool first_ = true;
+};
+
+}  // namespace
 
 BatchResult ImportCsv(AddressFile& file, const std::string& csvPath, const ProgressFunction& progress,
-                      CsvEncoding encoding)
+                      CsvEncoding encoding, const CsvLayout* layout)
 {
+    CsvRecordReader reader(csvPath);
+    if (!reader.IsOpen()) {
+        BatchResult result;
+        result.opened = false;
+        return result;
+    }
+    RecordMapper mapper(encoding, layout);
+    return AppendFromRecords(
+        file, [&reader](std::string_view& record) { return reader.Next(record); },
+        [&mapper](std::string_view record, AddressFields& fields) { return mapper.ToFields(record, fields); },
+        progress);
+}
+
+CsvPreview PreviewCsv(const std::string& csvPath, CsvEncoding encoding, size_t maxRows)
+{
+    CsvPreview preview;
+    CsvRecordReader reader(csvPath);
+    std::string_view record;
     std::string converted;
-    bool firstLine = true;
-    const auto toFields = [&](std::string_view line, AddressFields& fields) {
+    bool first = true;
+    while (preview.rows.size() < maxRows && reader.Next(record) == LineRead::Line) {
+        if (first) record = WithoutUtf8Bom(record);
+        first = false;
         if (encoding != CsvEncoding::Cp932) {
-            converted = EncodeCp932(firstLine ? WithoutUtf8Bom(line) : line);
-            line = converted;
+            converted = EncodeCp932(record);
+            record = converted;
         }
-        firstLine = false;
-        ParseCsvLineInto(line, fields);
-        return true;
-    };
-    return AppendFromLines(file, csvPath, toFields, progress);
+        std::vector<std::string> row = SplitCsvRecord(record);
+        for (std::string& cell : row) cell = DecodeCp932(cell);
+        preview.columns = std::max(preview.columns, row.size());
+        preview.rows.push_back(std::move(row));
+    }
+    return preview;
+}
+
+CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout)
+{
+    CsvFitCheck check;
+    CsvRecordReader reader(csvPath);
+    RecordMapper mapper(encoding, layout);
+    std::string_view record;
+    AddressFields fields;
+    LineRead read;
+    while ((read = reader.Next(record)) == LineRead::Line) {
+        ++check.records;
+        if (!mapper.ToFields(record, fields)) continue;
+        if (std::any_of(fields.values.begin(), fields.values.end(),
+                        [](const std::string& v) { return !v.empty(); }))
+            ++check.withValues;
+        for (int i = 0; i < kAddressFieldCount; ++i) {
+            const auto field = static_cast<AddressField>(i);
+            if (static_cast<int>(fields.values[i].size()) <= SlotWidth(field)) continue;
+            if (check.overlong++ >= static_cast<std::int64_t>(kShownOverlong)) continue;
+            check.shown.push_back(std::to_string(reader.FirstLine()) + "行目 " + FieldLabel(field) + ": " +
+                                  LeftChars(DecodeCp932(fields.values[i]), kShownChars));
+        }
+    }
+    check.readFailed = read == LineRead::Error;
+    return check;
 }

@@ -1,14 +1,33 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "address/address_file.h"
 #include "address/batch_result.h"
 #include "address/csv_encoding.h"
+#include "address/csv_layout.h"
 #include "address/progress.h"
 
-// Appends one record for every line of a CSV file, an empty line giving an empty record.
-// Values longer than their slots are cut there. A UTF-8 file is converted to CP932 line by
-// line (characters CP932 cannot hold become "?"), its byte order mark dropped.
+// Appends one record for every record of a CSV file, an empty line giving an empty record.
+// A quoted value may go on over line ends. Values longer than their slots are cut there. A
+// UTF-8 file is converted to CP932 (characters CP932 cannot hold become "?"), its byte
+// order mark dropped. Without a layout the columns are the address book's own fifteen;
+// with one, they go where it says and its header row is skipped.
 BatchResult ImportCsv(AddressFile& file, const std::string& csvPath, const ProgressFunction& progress = {},
-                      CsvEncoding encoding = CsvEncoding::Cp932);
+                      CsvEncoding encoding = CsvEncoding::Cp932, const CsvLayout* layout = nullptr);
+
+// The first records of the file as the import would read them, decoded for showing.
+CsvPreview PreviewCsv(const std::string& csvPath, CsvEncoding encoding, size_t maxRows = 10);
+
+// What an import would not store whole: values longer than their slots, in words for the
+// user, the first few of them and how many there are.
+struct CsvFitCheck {
+    bool readFailed = false;
+    std::int64_t records = 0;
+    std::int64_t withValues = 0;  // records that hold a value at all
+    std::int64_t overlong = 0;    // values cut at their slot
+    std::vector<std::string> shown;
+};
+CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout);

@@ -1,5 +1,7 @@
 #include "address/csv_line.h"
 
+#include <cstdint>
+
 namespace {
 
 std::string_view TrimRight(std::string_view value)
@@ -68,23 +70,78 @@ std::string BuildCsvLine(const AddressFields& fields, int csvMode)
     return line;
 }
 
-void ParseCsvLineInto(std::string_view line, AddressFields& fields)
+namespace {
+
+// Reads the values of a line in turn, at most maxValues of them, giving each to take(index,
+// value). Returns true when the line ends inside a quoted value.
+template <typename Take>
+bool ReadValues(std::string_view rest, size_t maxValues, std::string& value, Take&& take)
 {
-    for (std::string& value : fields.values) value.clear();
-    std::string_view rest = line;
-    for (std::string& value : fields.values) {
+    for (size_t index = 0; index < maxValues; ++index) {
+        value.clear();
         size_t end;
-        if (!rest.empty() && rest[0] == '"') {
+        const bool quoted = !rest.empty() && rest[0] == '"';
+        if (quoted) {
             rest.remove_prefix(1);
             end = ReadQuoted(rest, value);
         } else {
             end = rest.find(',');
             value.assign(rest.substr(0, end));
         }
-        if (end == std::string_view::npos) return;
+        take(index, value);
+        if (end == std::string_view::npos) return quoted;
         rest.remove_prefix(end);
         if (!rest.empty() && rest[0] == '"') rest.remove_prefix(1);
-        if (!rest.empty() && rest[0] == ',') rest.remove_prefix(1);
+        if (!rest.empty() && rest[0] == ',') {
+            rest.remove_prefix(1);
+        } else if (rest.empty()) {
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void ParseCsvLineInto(std::string_view line, AddressFields& fields)
+{
+    for (std::string& value : fields.values) value.clear();
+    std::string value;
+    ReadValues(line, kAddressFieldCount, value,
+               [&fields](size_t index, std::string& v) { fields.values[index].swap(v); });
+}
+
+std::vector<std::string> SplitCsvRecord(std::string_view record)
+{
+    std::vector<std::string> values;
+    std::string value;
+    ReadValues(record, SIZE_MAX, value, [&values](size_t, std::string& v) { values.push_back(v); });
+    return values;
+}
+
+bool EndsInsideQuotes(std::string_view record)
+{
+    // The walk of ReadValues without keeping the values: it runs on every quoted line.
+    size_t i = 0;
+    for (;;) {
+        if (i < record.size() && record[i] == '"') {
+            for (size_t from = i + 1;;) {
+                const size_t quote = record.find('"', from);
+                if (quote == std::string_view::npos) return true;
+                if (quote + 1 < record.size() && record[quote + 1] == '"') {
+                    from = quote + 2;
+                    continue;
+                }
+                i = quote + 1;
+                break;
+            }
+            if (i >= record.size()) return false;
+            if (record[i] == ',') ++i;
+            continue;
+        }
+        const size_t comma = record.find(',', i);
+        if (comma == std::string_view::npos) return false;
+        i = comma + 1;
     }
 }
 

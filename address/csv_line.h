@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "address/address_record.h"
 
@@ -21,3 +22,8 @@ void AppendCsvLine(const RawFieldViews& values, int csvMode, std::string& out);
 // quoted value ends at a quote that is not doubled; a doubled quote inside it is one quote.
 AddressFields ParseCsvLine(std::string_view line);
 void ParseCsvLineInto(std::string_view line, AddressFields& fields);
+
+// All values of a record, however many (a spreadsheet's rows), by the same rules.
+std::vector<std::string> SplitCsvRecord(std::string_view record);
+// True when the record ends inside a quoted value: the value goes on on the next line.
+bool EndsInsideQuotes(std::string_view record);

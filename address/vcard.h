@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +18,42 @@ struct VcardContact {
     std::vector<std::string> notHeld;
 };
 
-// Every card of the file, in order. Folded lines, quoted-printable values and CHARSET
-// parameters are understood; bytes that are not text in the stated charset become U+FFFD.
+// True when the card gives none of the record's fields (a card with only an e-mail
+// address): it is listed, not added.
+bool IsEmptyCard(const VcardContact& contact);
+
+// Takes each card as it is read; false stops the reading.
+using VcardReceiver = std::function<bool(VcardContact&& contact)>;
+
+// Reads cards from the lines of a file one at a time, so a file of any size is read in
+// little memory. Folded lines, quoted-printable values and CHARSET parameters are
+// understood; bytes that are not text in the stated charset become U+FFFD. A card inside
+// a card (AGENT) is given as a card of its own, before the card that holds it.
+class VcardParser {
+public:
+    // Without checkFields, little of what the record cannot hold is listed (for a reading
+    // that only stores the cards).
+    explicit VcardParser(VcardReceiver receiver, bool checkFields = true);
+    ~VcardParser();
+    VcardParser(const VcardParser&) = delete;
+    VcardParser& operator=(const VcardParser&) = delete;
+
+    // One line without its line end; false once the receiver asked to stop.
+    bool Line(std::string_view line);
+    // Gives the cards still open (a last card without its END line).
+    bool Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Every card of the bytes, in order.
 std::vector<VcardContact> ParseVcards(std::string_view bytes);
+
+enum class VcardFileRead { Done, Stopped, NotOpened, Failed };
+// Streams the cards of a file to the receiver.
+VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields = true);
 
 // One vCard 4.0 card of the address, lines ended by CR LF and folded at 75 bytes. The
 // address book's own fields without a vCard property (the ID, the card marks, a birthday

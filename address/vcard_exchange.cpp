@@ -5,10 +5,12 @@
 #include "address/vcard.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
+#include "core/text.h"
 
 namespace {
 
-constexpr size_t kReportedCards = 15;
+constexpr std::int64_t kReportedCards = 15;
+constexpr int kShownNameChars = 40;
 constexpr size_t kFlushBytes = 1 << 20;
 
 Dialogs& DialogsOf(AddressBook& book)
@@ -34,28 +36,46 @@ bool RefuseTarget(AddressBook& book, const std::string& target, bool writing)
     return false;
 }
 
-// One line per card that loses something, at most kReportedCards of them.
-std::string LossReport(const std::vector<VcardContact>& contacts)
-{
-    std::string report;
-    size_t cards = 0;
-    for (size_t i = 0; i < contacts.size(); ++i) {
-        const VcardContact& contact = contacts[i];
-        if (contact.notHeld.empty()) continue;
-        if (++cards > kReportedCards) continue;
-        report += std::to_string(i + 1) + "件目 " + contact.fields[AddressField::Name] + ":";
-        for (size_t k = 0; k < contact.notHeld.size(); ++k) report += (k ? "、" : " ") + contact.notHeld[k];
-        report += "\n";
+// One line per card that loses something, at most kReportedCards of them, gathered while
+// the file is read the first time.
+class LossReport {
+public:
+    void Add(const VcardContact& contact)
+    {
+        ++cards_;
+        const bool empty = IsEmptyCard(contact);
+        if (empty) ++skipped_;
+        if (contact.notHeld.empty() && !empty) return;
+        if (++losing_ > kReportedCards) return;
+        // A name of any length is shown cut, so that the list stays readable.
+        text_ += std::to_string(cards_) + "件目 " +
+                 LeftChars(contact.fields.values[static_cast<int>(AddressField::Name)], kShownNameChars) +
+                 ":";
+        if (empty) text_ += " 住所録に入る項目がないため追加しません";
+        for (size_t k = 0; k < contact.notHeld.size(); ++k)
+            text_ += (k || empty ? "、" : " ") + contact.notHeld[k];
+        text_ += "\n";
     }
-    if (cards > kReportedCards) report += "ほか" + std::to_string(cards - kReportedCards) + "件\n";
-    return report;
-}
+    std::string Text() const
+    {
+        return losing_ > kReportedCards ? text_ + "ほか" + std::to_string(losing_ - kReportedCards) + "件\n"
+                                        : text_;
+    }
+    std::int64_t Cards() const { return cards_; }
+    std::int64_t Skipped() const { return skipped_; }
 
-AddressFields ToCp932(const AddressFields& fields)
+private:
+    std::string text_;
+    std::int64_t cards_ = 0, losing_ = 0, skipped_ = 0;
+};
+
+// Into out, whose strings keep their room from card to card.
+void ToCp932(const AddressFields& fields, AddressFields& out)
 {
-    AddressFields out;
-    for (int i = 0; i < kAddressFieldCount; ++i) out.values[i] = EncodeCp932(fields.values[i]);
-    return out;
+    for (int i = 0; i < kAddressFieldCount; ++i) {
+        out.values[i].clear();
+        AppendCp932(fields.values[i], out.values[i]);
+    }
 }
 
 AddressFields FromCp932(const AddressFields& fields)
@@ -72,17 +92,28 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     Dialogs& dialogs = DialogsOf(book);
     if (!dialogs.Confirm("vCard読み込みますか", target)) return;
     if (RefuseTarget(book, target, false)) return;
-    const std::optional<std::string> bytes = ReadFileBytes(target);
-    if (!bytes) {
+    // The file is read twice, a card at a time: first for the list of what cannot be held,
+    // then for the records, so that no size of file has to fit in memory.
+    LossReport losses;
+    // The first reading shows its progress too and can be stopped: a large file takes a while.
+    ProgressThrottle checking(progress);
+    const VcardFileRead checked = ReadVcardFile(target, [&](VcardContact&& contact) {
+        losses.Add(contact);
+        return checking(losses.Cards());
+    });
+    if (checked == VcardFileRead::NotOpened || checked == VcardFileRead::Failed) {
         dialogs.Tell("ファイルを読めません。", target);
         return;
     }
-    const std::vector<VcardContact> contacts = ParseVcards(*bytes);
-    if (contacts.empty()) {
+    if (checked == VcardFileRead::Stopped) {
+        dialogs.Tell("中止しました。0件追加しました。", target);
+        return;
+    }
+    if (losses.Cards() == 0) {
         dialogs.Tell("vCardが見つかりません。", target);
         return;
     }
-    if (const std::string report = LossReport(contacts);
+    if (const std::string report = losses.Text();
         !report.empty() && !dialogs.Confirm("次の内容は住所録に入りきりません。読み込みますか？\n" + report,
                                             target, DialogIcon::Exclamation))
         return;
@@ -90,10 +121,20 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     RecordAppender appender(book.File());
     ProgressThrottle report(progress);
     bool writing = true, stopped = false;
-    for (size_t i = 0; i < contacts.size() && writing && !stopped; ++i) {
-        writing = appender.Add(ToCp932(contacts[i].fields), static_cast<std::int64_t>(i + 1));
-        stopped = !report(static_cast<std::int64_t>(i + 1));
-    }
+    std::int64_t cards = 0;
+    AddressFields cp932;
+    const VcardFileRead read = ReadVcardFile(
+        target,
+        [&](VcardContact&& contact) {
+            ++cards;
+            if (!IsEmptyCard(contact)) {
+                ToCp932(contact.fields, cp932);
+                writing = appender.Add(cp932, cards);
+            }
+            stopped = writing && !report(cards);
+            return writing && !stopped;
+        },
+        false);
     if (writing) writing = appender.Flush();
     if (appender.Appended() > 0) {
         const std::int32_t last = book.File().RecordCount();
@@ -104,8 +145,12 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     const std::string done = std::to_string(appender.Appended()) + "件追加しました。";
     if (!writing)
         dialogs.Tell("住所ﾌｧｲﾙに書き込めません。" + done, target);
+    else if (read == VcardFileRead::Failed || read == VcardFileRead::NotOpened)
+        dialogs.Tell("ファイルを読めません。" + done, target);
     else if (stopped)
         dialogs.Tell("中止しました。" + done, target);
+    else if (losses.Skipped() > 0)
+        dialogs.Tell(std::to_string(cards) + "件のvCardを読み、" + done, target);
 }
 
 void ExportVcardFile(AddressBook& book, const std::string& target, const ProgressFunction& progress)

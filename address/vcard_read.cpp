@@ -1,13 +1,13 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <optional>
 
 #include "address/vcard.h"
 #include "address/vcard_text.h"
 #include "core/cp932.h"
+#include "core/line_file.h"
 #include "core/text.h"
 #include "core/utf8.h"
 
@@ -17,11 +17,26 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// Names and parameters are ASCII: no locale is asked.
+char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string Upper(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out) c = UpperAscii(c);
     return out;
+}
+
+// text equals upper (given in upper case), letters compared without case.
+bool EqualsUpper(std::string_view text, std::string_view upper)
+{
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (UpperAscii(text[i]) != upper[i]) return false;
+    return true;
 }
 
 struct Property {
@@ -32,7 +47,7 @@ struct Property {
     bool HasParam(std::string_view name, std::string_view value) const
     {
         for (const auto& [n, v] : params)
-            if (n == name && Upper(v) == value) return true;
+            if (n == name && EqualsUpper(v, value)) return true;
         return false;
     }
     // Every value of the parameter, joined by the separator.
@@ -48,65 +63,56 @@ struct Property {
     }
 };
 
-std::vector<std::string_view> PhysicalLines(std::string_view bytes)
+// One parameter "NAME=value,value" (or a bare TYPE value of vCard 2.1) into the property.
+void AddParam(Property& property, std::string_view part)
 {
-    std::vector<std::string_view> lines;
+    const size_t equals = part.find('=');
+    const std::string key = equals == std::string_view::npos ? "TYPE" : Upper(part.substr(0, equals));
+    const std::string_view values = equals == std::string_view::npos ? part : part.substr(equals + 1);
+    // A parameter may list several values, each possibly quoted.
     size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
+    while (start <= values.size()) {
+        size_t end = start;
+        bool inQuotes = false;
+        while (end < values.size() && (inQuotes || values[end] != ',')) {
+            if (values[end] == '"') inQuotes = !inQuotes;
+            ++end;
+        }
+        std::string value(values.substr(start, end - start));
+        if (value.find('"') != std::string::npos)
+            value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+        property.params.emplace_back(key, std::move(value));
         start = end + 1;
     }
-    return lines;
 }
 
 // Splits "group.NAME;param=value;TYPE:value" (no folding left) into its parts.
 std::optional<Property> SplitContentLine(std::string_view line)
 {
     Property property;
-    size_t i = 0;
-    bool quoted = false;
-    std::vector<std::string_view> parts;
+    bool quoted = false, named = false;
     size_t partStart = 0;
-    for (; i < line.size(); ++i) {
+    for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == ';' || c == ':') {
-            parts.push_back(line.substr(partStart, i - partStart));
-            partStart = i + 1;
-            if (c == ':') break;
+        if (quoted || (c != ';' && c != ':')) continue;
+        const std::string_view part = line.substr(partStart, i - partStart);
+        if (!named) {
+            std::string_view name = part;
+            if (const size_t dot = name.rfind('.'); dot != std::string_view::npos)
+                name.remove_prefix(dot + 1);
+            property.name = Upper(name);
+            named = true;
+        } else {
+            AddParam(property, part);
+        }
+        partStart = i + 1;
+        if (c == ':') {
+            property.value = std::string(line.substr(i + 1));
+            return property;
         }
     }
-    if (i >= line.size() || parts.empty()) return std::nullopt;
-    property.value = std::string(line.substr(i + 1));
-    std::string_view name = parts[0];
-    if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-    property.name = Upper(name);
-    for (size_t k = 1; k < parts.size(); ++k) {
-        const std::string_view part = parts[k];
-        const size_t equals = part.find('=');
-        std::string key = equals == std::string_view::npos ? "TYPE" : Upper(part.substr(0, equals));
-        std::string_view values = equals == std::string_view::npos ? part : part.substr(equals + 1);
-        // A parameter may list several values, each possibly quoted.
-        size_t start = 0;
-        while (start <= values.size()) {
-            size_t end = start;
-            bool inQuotes = false;
-            while (end < values.size() && (inQuotes || values[end] != ',')) {
-                if (values[end] == '"') inQuotes = !inQuotes;
-                ++end;
-            }
-            std::string value(values.substr(start, end - start));
-            value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-            property.params.emplace_back(key, value);
-            start = end + 1;
-        }
-    }
-    return property;
+    return std::nullopt;
 }
 
 int HexDigit(char c)
@@ -182,22 +188,25 @@ std::string ConvertWithIconv(const std::string& bytes, const std::string& charse
 
 // Bytes in a stated charset as UTF-8. Shift-JIS in all its names reads as CP932, the
 // superset the address book itself uses.
-std::string ToUtf8(const std::string& bytes, const std::string& charset)
+std::string ToUtf8(std::string bytes, const std::string& charset)
 {
+    // Without a charset, older phones wrote Shift-JIS: bytes that are not UTF-8 say so.
+    if (charset.empty()) return IsValidUtf8(bytes) ? bytes : DecodeCp932(bytes);
     const std::string name = Upper(charset);
     if (name == "SHIFT_JIS" || name == "SHIFT-JIS" || name == "SJIS" || name == "CP932" ||
         name == "WINDOWS-31J" || name == "MS_KANJI" || name == "X-SJIS")
         return DecodeCp932(bytes);
-    // Without a charset, older phones wrote Shift-JIS: bytes that are not UTF-8 say so.
-    if (name.empty()) return IsValidUtf8(bytes) ? bytes : DecodeCp932(bytes);
     if (name == "UTF-8" || name == "UTF8" || name == "US-ASCII") return RepairUtf8(bytes);
     // iconv lets some aliases of UTF-8 pass bytes that are not UTF-8 (old five-byte forms).
     return RepairUtf8(ConvertWithIconv(bytes, name));
 }
 
-// Removes the backslash escapes of a text value (\n and \N are line breaks).
-std::string Unescape(std::string_view text)
+// Removes the backslash escapes of a text value (\n and \N are line breaks). vCard 2.1 has
+// no escapes but the one of a semicolon inside a structured value: a 2.1 text keeps its
+// backslashes (a path such as C:\temp\new).
+std::string Unescape(std::string_view text, bool v21 = false)
 {
+    if (v21 || text.find('\\') == std::string_view::npos) return std::string(text);
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
@@ -211,12 +220,22 @@ std::string Unescape(std::string_view text)
 }
 
 // The components of a structured value (N, ADR), split at unescaped semicolons.
-std::vector<std::string> Components(std::string_view text)
+std::vector<std::string> Components(std::string_view text, bool v21 = false)
 {
-    std::vector<std::string> parts(1);
+    std::vector<std::string> parts;
+    if (text.find('\\') == std::string_view::npos) {
+        // The usual value: no escapes, parts cut at every semicolon.
+        for (size_t start = 0;;) {
+            const size_t end = text.find(';', start);
+            parts.emplace_back(text.substr(start, end - start));
+            if (end == std::string_view::npos) return parts;
+            start = end + 1;
+        }
+    }
+    parts.emplace_back();
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            parts.back().append(text.substr(i, 2));
+        if (text[i] == '\\' && i + 1 < text.size() && (!v21 || text[i + 1] == ';')) {
+            parts.back().append(text.substr(v21 ? i + 1 : i, v21 ? 1 : 2));
             ++i;
         } else if (text[i] == ';') {
             parts.emplace_back();
@@ -224,7 +243,8 @@ std::vector<std::string> Components(std::string_view text)
             parts.back().push_back(text[i]);
         }
     }
-    for (std::string& part : parts) part = Unescape(part);
+    if (!v21)
+        for (std::string& part : parts) part = Unescape(part);
     return parts;
 }
 
@@ -235,6 +255,7 @@ std::string Component(const std::vector<std::string>& parts, size_t index)
 
 std::string OneLine(std::string text)
 {
+    if (text.find('\n') == std::string::npos && text.find('\r') == std::string::npos) return text;
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
     return text;
@@ -279,35 +300,6 @@ std::string AddressLine(const std::vector<std::string>& parts)
     return JoinNonEmpty({box, extended, street, locality, region, country}, ", ");
 }
 
-const char* FieldLabel(AddressField field)
-{
-    switch (field) {
-        case AddressField::Id:
-            return "ID";
-        case AddressField::Birthday:
-            return "誕生日";
-        case AddressField::Name:
-            return "氏名";
-        case AddressField::Phone1:
-            return "電話1";
-        case AddressField::Phone2:
-            return "電話2";
-        case AddressField::PostalCode:
-            return "郵便番号";
-        case AddressField::Address:
-            return "住所";
-        case AddressField::Notes1:
-        case AddressField::Notes2:
-        case AddressField::Notes3:
-        case AddressField::Notes4:
-            return "備考";
-        case AddressField::Furigana:
-            return "ふりがな";
-        default:
-            return "賀状";
-    }
-}
-
 // Puts the note lines into the four note slots, a line too long for one slot going on in
 // the next; what is left over is returned.
 std::string FillNotes(const std::string& notes, AddressFields& fields)
@@ -342,7 +334,7 @@ void Report(VcardContact& contact, std::string text)
 }
 
 // The name of a property in words for the report.
-std::string PropertyWords(const std::string& name)
+std::string PropertyWords(std::string_view name)
 {
     static const std::pair<const char*, const char*> words[] = {
         {"EMAIL", "メール"},       {"URL", "URL"},       {"ORG", "所属"},
@@ -350,93 +342,164 @@ std::string PropertyWords(const std::string& name)
         {"NICKNAME", "愛称"},      {"IMPP", "チャット"}, {"CATEGORIES", "分類"},
         {"ANNIVERSARY", "記念日"}, {"GEO", "位置"},      {"LOGO", "ロゴ"},
         {"SOUND", "音声"},         {"KEY", "鍵"},        {"RELATED", "関係者"},
-        {"LANG", "言語"},
+        {"LANG", "言語"},          {"AGENT", "代理人"},
     };
     for (const auto& [property, text] : words)
         if (name == property) return text;
-    return name;
+    return std::string(name);
 }
 
-bool Ignored(const std::string& name)
+bool Ignored(std::string_view name)
 {
-    static const char* const ignored[] = {"VERSION", "PRODID",       "UID",     "REV",       "KIND",
-                                          "SOURCE",  "CLIENTPIDMAP", "X-ABUID", "X-ABLABEL", "XML",
-                                          "TZ",      "MAILER",       "PROFILE", "NAME",      "LABEL",
-                                          "CLASS",   "SORT-STRING",  "GENDER"};
+    static const char* const ignored[] = {"VERSION",      "PRODID",  "UID",       "REV",   "KIND", "SOURCE",
+                                          "CLIENTPIDMAP", "X-ABUID", "X-ABLABEL", "XML",   "TZ",   "MAILER",
+                                          "PROFILE",      "NAME",    "CLASS",     "GENDER"};
     return std::find_if(std::begin(ignored), std::end(ignored),
-                        [&name](const char* n) { return name == n; }) != std::end(ignored);
+                        [name](std::string_view n) { return name == n; }) != std::end(ignored);
 }
 
+bool IsDigits(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A birthday whose year the card says to leave out (X-APPLE-OMIT-YEAR names the stand-in
+// year written in its place): the record's yearless form --MMDD.
+std::optional<std::string> YearlessBirthday(const std::string& birthday, const std::string& omittedYear)
+{
+    if (birthday.size() != 8 || !IsDigits(birthday) || birthday.substr(0, 4) != omittedYear)
+        return std::nullopt;
+    return "--" + birthday.substr(4);
+}
+
+// A reading given as family and given name with a separator (SORT-AS "たなか,じろう", a
+// phone's "あんどう;ろいど", the components of SOUND;X-IRMC-N): the parts joined by one blank.
+std::string ReadingOfParts(std::string_view text)
+{
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(",;", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(start, end - start);
+        if (!part.empty()) out += (out.empty() ? "" : " ") + std::string(part);
+        start = end + 1;
+    }
+    return out;
+}
+
+// A number is taken as a phone unless its types say it is only a fax, pager, modem or the
+// like; the words for the report then say what it is.
+std::optional<std::string> NotAPhone(const Property& property)
+{
+    static const std::pair<const char*, const char*> others[] = {{"FAX", "FAX"},
+                                                                 {"PAGER", "ポケベル"},
+                                                                 {"MODEM", "モデム"},
+                                                                 {"BBS", "BBS"},
+                                                                 {"TEXTPHONE", "文字電話"}};
+    if (property.HasParam("TYPE", "VOICE") || property.HasParam("TYPE", "CELL")) return std::nullopt;
+    for (const auto& [type, words] : others)
+        if (property.HasParam("TYPE", type)) return words;
+    return std::nullopt;
+}
+
+// What one card holds, property by property. Cards embedded in it (AGENT) are read as cards
+// of their own by the parser.
 class CardReader {
 public:
-    void Take(const Property& property)
+    // checkFields: also list what the record cannot hold (the listing pass).
+    explicit CardReader(bool checkFields) : checkFields_(checkFields) {}
+
+    void Take(Property& property, std::vector<VcardContact>& embedded)
     {
-        const std::string& name = property.name;
-        std::string value = property.value;
+        // A view compares its length first: most names are told apart without reading them.
+        const std::string_view name = property.name;
+        std::string value = std::move(property.value);
         if (property.HasParam("ENCODING", "QUOTED-PRINTABLE") ||
             property.HasParam("TYPE", "QUOTED-PRINTABLE"))
             value = DecodeQuotedPrintable(value);
-        value = ToUtf8(value, property.Param("CHARSET"));
+        value = ToUtf8(std::move(value), property.Param("CHARSET"));
         AddressFields& f = contact_.fields;
-        if (name == "FN") {
-            if (fn_.empty()) fn_ = OneLine(Unescape(value));
+        const bool v = v21_;
+        if (name == "VERSION") {
+            v21_ = value.rfind("2.", 0) == 0;
+        } else if (name == "FN") {
+            if (fn_.empty()) fn_ = OneLine(Unescape(value, v));
         } else if (name == "N") {
-            const auto parts = Components(value);
+            const auto parts = Components(value, v);
             nameFromN_ = OneLine(JoinNonEmpty({Component(parts, 0), Component(parts, 1)}, " "));
-            if (const std::string sortAs = property.Param("SORT-AS", " "); !sortAs.empty())
-                sortAs_ = OneLine(ToUtf8(sortAs, property.Param("CHARSET")));
+            if (const std::string sortAs = property.Param("SORT-AS", ","); !sortAs.empty())
+                sortAs_ = OneLine(ReadingOfParts(ToUtf8(sortAs, property.Param("CHARSET"))));
+        } else if (name == "SORT-STRING") {
+            // vCard 3.0's reading of the whole name.
+            if (sortAs_.empty()) sortAs_ = OneLine(ReadingOfParts(Unescape(value, v)));
         } else if (name == "X-PHONETIC-LAST-NAME" || name == "X-FURIGANA-LAST-NAME") {
-            phoneticLast_ = OneLine(Unescape(value));
+            phoneticLast_ = OneLine(Unescape(value, v));
         } else if (name == "X-PHONETIC-FIRST-NAME" || name == "X-FURIGANA-FIRST-NAME") {
-            phoneticFirst_ = OneLine(Unescape(value));
+            phoneticFirst_ = OneLine(Unescape(value, v));
+        } else if (name == "SOUND" && property.HasParam("TYPE", "X-IRMC-N")) {
+            // Japanese phones write the reading of N this way, in its components.
+            const auto parts = Components(value, v);
+            irmcReading_ = OneLine(JoinNonEmpty({Component(parts, 0), Component(parts, 1)}, " "));
         } else if (name == "TEL") {
-            std::string number = OneLine(Unescape(value));
-            // A tel: URI of vCard 4.0; a value marked as text is taken as it stands.
-            if (!property.HasParam("VALUE", "TEXT") && Upper(number.substr(0, 4)) == "TEL:")
-                number.erase(0, 4);
-            if (phones_ < 2)
-                f[phones_++ == 0 ? AddressField::Phone1 : AddressField::Phone2] = number;
-            else
-                Report(contact_, "3番目からの電話 " + number);
+            TakePhone(property, OneLine(Unescape(value, v)));
         } else if (name == "ADR") {
             if (addresses_++ > 0) {
                 Report(contact_, "2番目からの住所");
                 return;
             }
-            const auto parts = Components(value);
+            const auto parts = Components(value, v);
             f[AddressField::PostalCode] = OneLine(Component(parts, 5));
             f[AddressField::Address] = OneLine(AddressLine(parts));
+        } else if (name == "LABEL") {
+            if (label_.empty()) label_ = OneLine(Unescape(value, v));
         } else if (name == "BDAY") {
-            f[AddressField::Birthday] = BirthdayText(OneLine(Unescape(value)));
+            const std::string birthday = BirthdayText(OneLine(Unescape(value, v)));
+            const auto yearless = YearlessBirthday(birthday, property.Param("X-APPLE-OMIT-YEAR"));
+            f[AddressField::Birthday] = yearless ? *yearless : birthday;
         } else if (name == "NOTE") {
-            std::string note = Unescape(value);
+            std::string note = Unescape(value, v);
             std::replace(note.begin(), note.end(), '\r', ' ');
             notes_ += (notes_.empty() ? "" : "\n") + note;
         } else if (name == "X-TOMOKA-ID") {
-            f[AddressField::Id] = OneLine(Unescape(value));
+            f[AddressField::Id] = OneLine(Unescape(value, v));
         } else if (name == "X-TOMOKA-BIRTHDAY") {
-            f[AddressField::Birthday] = OneLine(Unescape(value));
+            f[AddressField::Birthday] = OneLine(Unescape(value, v));
         } else if (name == "X-TOMOKA-CARDS") {
-            const auto marks = Components(value);
+            auto marks = Components(value, v);
+            // Another program may have written the three marks back as one escaped text.
+            if (marks.size() == 1) marks = Components(marks[0], v);
             f[AddressField::CardMark1] = Component(marks, 0);
             f[AddressField::CardMark2] = Component(marks, 1);
             f[AddressField::CardMark3] = Component(marks, 2);
+        } else if (name == "AGENT" && Unescape(value, v).find("BEGIN:VCARD") != std::string::npos) {
+            // A vCard 3.0 AGENT holds its card as one escaped text.
+            for (VcardContact& agent : ParseVcards(Unescape(value, v))) embedded.push_back(std::move(agent));
+        } else if (name == "AGENT" && value.empty()) {
+            // vCard 2.1 writes the agent's card on the lines that follow.
         } else if (!Ignored(name) && name.rfind("X-", 0) != 0) {
             const bool binary = name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY";
-            Report(contact_,
-                   PropertyWords(name) + (binary ? "" : " " + LeftChars(OneLine(Unescape(value)), 40)));
+            if (checkFields_)
+                Report(contact_, PropertyWords(name) +
+                                     (binary ? "" : " " + LeftChars(OneLine(Unescape(value, v)), 40)));
         }
     }
 
     VcardContact Finish()
     {
+        const bool checkFields = checkFields_;
         AddressFields& f = contact_.fields;
         f[AddressField::Name] = fn_.empty() ? nameFromN_ : fn_;
         const std::string phonetic = JoinNonEmpty({phoneticLast_, phoneticFirst_}, " ");
-        f[AddressField::Furigana] = phonetic.empty() ? OneLine(sortAs_) : phonetic;
+        f[AddressField::Furigana] = !phonetic.empty()       ? phonetic
+                                    : !irmcReading_.empty() ? irmcReading_
+                                                            : sortAs_;
+        // A printed address label stands in for an address the card does not give in parts.
+        if (addresses_ == 0 && !label_.empty()) f[AddressField::Address] = label_;
         if (const std::string rest = FillNotes(notes_, f); !rest.empty())
             Report(contact_, "備考の入りきらない部分");
-        for (int i = 0; i < kAddressFieldCount; ++i) {
+        for (int i = 0; i < kAddressFieldCount && checkFields; ++i) {
             const auto field = static_cast<AddressField>(i);
             const std::string& value = f.values[i];
             if (!CanEncodeCp932(value))
@@ -448,54 +511,167 @@ public:
     }
 
 private:
+    void TakePhone(const Property& property, std::string number)
+    {
+        // A tel: URI of vCard 4.0; a value marked as text is taken as it stands.
+        if (!property.HasParam("VALUE", "TEXT") && Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
+        AddressFields& f = contact_.fields;
+        if (const auto other = NotAPhone(property)) {
+            if (checkFields_) Report(contact_, *other + " " + number);
+        } else if (phones_ < 2)
+            f[phones_++ == 0 ? AddressField::Phone1 : AddressField::Phone2] = number;
+        else
+            Report(contact_, "3番目からの電話 " + number);
+    }
+
     VcardContact contact_;
-    std::string fn_, nameFromN_, sortAs_, phoneticLast_, phoneticFirst_, notes_;
+    std::string fn_, nameFromN_, sortAs_, irmcReading_, phoneticLast_, phoneticFirst_, notes_, label_;
     int phones_ = 0;
     int addresses_ = 0;
+    bool v21_ = false;
+    bool checkFields_;
 };
 
+// A logical line longer than this (a huge photo, a hostile file) is cut here: no address
+// field needs more, and the cards are read in constant memory.
+constexpr size_t kMaxLogicalLine = 1 << 20;
+
 }  // namespace
+
+bool IsEmptyCard(const VcardContact& contact)
+{
+    for (const std::string& value : contact.fields.values)
+        if (!value.empty()) return false;
+    return true;
+}
+
+struct VcardParser::State {
+    VcardReceiver receiver;
+    bool checkFields = true;
+    std::vector<CardReader> cards;  // the card being read, and the cards embedded in it
+    std::vector<VcardContact> embedded;
+    std::string pending;  // the logical line read so far
+    bool pendingQp = false;
+    bool qpJoined = false;  // pending went on after a quoted-printable soft line break
+    bool stopped = false;
+
+    void Deliver(VcardContact&& contact)
+    {
+        if (!stopped && !receiver(std::move(contact))) stopped = true;
+    }
+
+    void Process(std::string_view logical)
+    {
+        std::optional<Property> property = SplitContentLine(logical);
+        if (!property) return;
+        const std::string_view name = property->name;
+        const bool marker = name == "BEGIN" || name == "END";
+        const std::string value = marker ? Upper(property->value) : std::string();
+        if (name == "BEGIN" && value == "VCARD") {
+            // A card inside a card (the AGENT of vCard 2.1) is read as a card of its own.
+            cards.emplace_back(checkFields);
+            return;
+        }
+        if (name == "END" && value == "VCARD") {
+            if (cards.empty()) return;
+            VcardContact done = cards.back().Finish();
+            cards.pop_back();
+            Deliver(std::move(done));
+            return;
+        }
+        if (cards.empty()) return;
+        cards.back().Take(*property, embedded);
+        for (VcardContact& agent : embedded) Deliver(std::move(agent));
+        embedded.clear();
+    }
+
+    static bool IsQuotedPrintable(std::string_view line)
+    {
+        // Only the name and parameters before the value's colon count.
+        constexpr std::string_view kWord = "QUOTED-PRINTABLE";
+        const std::string_view head = line.substr(0, line.find(':'));
+        for (size_t at = head.find('='); at != std::string_view::npos; at = head.find('=', at + 1))
+            if (EqualsUpper(head.substr(at + 1, kWord.size()), kWord)) return true;
+        for (size_t at = head.find(';'); at != std::string_view::npos; at = head.find(';', at + 1))
+            if (EqualsUpper(head.substr(at + 1, kWord.size()), kWord)) return true;
+        return false;
+    }
+
+    void Append(std::string_view text)
+    {
+        const size_t room = kMaxLogicalLine - std::min(kMaxLogicalLine, pending.size());
+        pending.append(text.substr(0, room));
+    }
+
+    void Flush()
+    {
+        if (!pending.empty()) Process(pending);
+        pending.clear();
+        qpJoined = false;
+    }
+};
+
+VcardParser::VcardParser(VcardReceiver receiver, bool checkFields) : state_(std::make_unique<State>())
+{
+    state_->receiver = std::move(receiver);
+    state_->checkFields = checkFields;
+}
+
+VcardParser::~VcardParser() = default;
+
+bool VcardParser::Line(std::string_view line)
+{
+    State& s = *state_;
+    // Empty lines mean nothing; skipping them also reads the CR CR LF ends some phones write.
+    if (line.empty() || s.stopped) return !s.stopped;
+    if (!s.pending.empty() && !s.qpJoined && (line[0] == ' ' || line[0] == '\t')) {
+        s.Append(line.substr(1));  // a folded line goes on
+    } else if (!s.pending.empty() && s.pendingQp && s.pending.back() == '=') {
+        s.pending.pop_back();  // a quoted-printable soft line break
+        s.Append(line);
+        s.qpJoined = true;
+    } else {
+        s.Flush();
+        s.Append(line);
+        s.pendingQp = State::IsQuotedPrintable(s.pending);
+    }
+    return !s.stopped;
+}
+
+bool VcardParser::Finish()
+{
+    State& s = *state_;
+    s.Flush();
+    // Cards without their END line are still read, the innermost first.
+    while (!s.cards.empty() && !s.stopped) {
+        VcardContact done = s.cards.back().Finish();
+        s.cards.pop_back();
+        s.Deliver(std::move(done));
+    }
+    return !s.stopped;
+}
 
 std::vector<VcardContact> ParseVcards(std::string_view bytes)
 {
     std::vector<VcardContact> contacts;
-    const std::vector<std::string_view> lines = PhysicalLines(bytes);
-    std::optional<CardReader> card;
-    int nested = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string logical(lines[i]);
-        while (i + 1 < lines.size() && !lines[i + 1].empty() &&
-               (lines[i + 1][0] == ' ' || lines[i + 1][0] == '\t'))
-            logical.append(lines[++i].substr(1));
-        std::optional<Property> property = SplitContentLine(logical);
-        if (!property) continue;
-        // Quoted-printable values go on after a line that ends in "=".
-        const bool qp = property->HasParam("ENCODING", "QUOTED-PRINTABLE") ||
-                        property->HasParam("TYPE", "QUOTED-PRINTABLE");
-        while (qp && !property->value.empty() && property->value.back() == '=' && i + 1 < lines.size()) {
-            property->value.pop_back();
-            property->value.append(lines[++i]);
-        }
-        const bool marker = property->name == "BEGIN" || property->name == "END";
-        const std::string value = marker ? Upper(property->value) : std::string();
-        if (property->name == "BEGIN" && value == "VCARD") {
-            if (card)
-                ++nested;  // an embedded card (AGENT of vCard 2.1) is not an address of its own
-            else
-                card.emplace();
-            continue;
-        }
-        if (property->name == "END" && value == "VCARD") {
-            if (nested > 0) {
-                --nested;
-            } else if (card) {
-                contacts.push_back(card->Finish());
-                card.reset();
-            }
-            continue;
-        }
-        if (card && nested == 0) card->Take(*property);
-    }
-    if (card) contacts.push_back(card->Finish());  // a last card without its END line
+    VcardParser parser([&contacts](VcardContact&& contact) {
+        contacts.push_back(std::move(contact));
+        return true;
+    });
+    ForEachLine(bytes, [&parser](std::string_view line) { parser.Line(line); });
+    parser.Finish();
     return contacts;
+}
+
+VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields)
+{
+    LineReader reader(path);
+    if (!reader.IsOpen()) return VcardFileRead::NotOpened;
+    VcardParser parser(receiver, checkFields);
+    std::string_view line;
+    LineRead read;
+    while ((read = reader.Next(line)) == LineRead::Line)
+        if (!parser.Line(line)) return VcardFileRead::Stopped;
+    if (read == LineRead::Error) return VcardFileRead::Failed;
+    return parser.Finish() ? VcardFileRead::Done : VcardFileRead::Stopped;
 }

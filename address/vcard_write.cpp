@@ -9,6 +9,8 @@
 namespace {
 
 constexpr size_t kFoldAt = 75;
+// The leap year written in place of a birthday's unknown year, as Apple's address books do.
+const std::string kOmittedYear = "1604";
 
 // Backslash escapes for a text value or one component of a structured value.
 std::string EscapeText(std::string_view text)
@@ -111,6 +113,12 @@ std::string BuildVcard(const AddressFields& fields)
     const std::string& birthday = f[AddressField::Birthday];
     if (const auto date = VcardDate(birthday))
         AppendLine(out, "BDAY:" + *date);
+    else if (const auto yearless =
+                 VcardDate(kOmittedYear + birthday.substr(std::min<size_t>(2, birthday.size())));
+             yearless && birthday.rfind("--", 0) == 0)
+        // A birthday without a year (--MMDD), written as Apple's address books write and read it.
+        AppendLine(out, "BDAY;X-APPLE-OMIT-YEAR=" + kOmittedYear + ":" + kOmittedYear + "-" +
+                            birthday.substr(2, 2) + "-" + birthday.substr(4, 2));
     else if (!birthday.empty())
         AppendLine(out, "X-TOMOKA-BIRTHDAY:" + EscapeText(birthday));
     std::string notes;

@@ -16,10 +16,21 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // True when this copy now holds the folder.
-    bool TryLock();
+    struct Result {
+        bool locked = false;
+        // Why not, in words for the user, and the title to show them under.
+        std::string message;
+        std::string title;
+    };
+    // Takes the folder for this copy. A refusal says what is in the way and touches nothing:
+    // another copy that holds the folder, a lock file that is a link or no plain file, a folder
+    // that cannot be written, a lock file of another user.
+    Result TryLock();
 
 private:
+    Result Refusal() const;
+
+    std::string directory_;
     std::string path_;
     int fd_ = -1;
 };

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/command_line.h"
-#include "app/data_folder.h"
 #include "app/qt_translations.h"
 #include "app/start_place.h"
 
@@ -18,12 +17,12 @@ std::optional<int> AnswerTextOptions(int argc, char** argv)
     return std::nullopt;
 }
 
-std::optional<int> EnterWorkingFolder(QApplication& app, QString& seededNote)
+std::optional<int> EnterWorkingFolder(QApplication& app, StartPlace& place)
 {
     QGuiApplication::setDesktopFileName(TOMOKA_APP_ID);
     const StartOptions options = ParseCommandLine(app.arguments());
     if (options.exitNow) return PrintAndExit(options);
-    const StartPlace place = EnterStartPlace(options, DemoCharacterFolder());
+    place = EnterStartPlace(options);
     if (!place.ok) {
         // Started from the menu there is no terminal to read the message in.
         std::fprintf(stderr, "tomoka: %s\n", place.error.toLocal8Bit().constData());
@@ -31,6 +30,5 @@ std::optional<int> EnterWorkingFolder(QApplication& app, QString& seededNote)
         return 1;
     }
     InstallQtTranslations(app);
-    seededNote = place.seededNote;
     return std::nullopt;
 }

@@ -5,13 +5,15 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/program_start.h"
-#include "core/app_state.h"
-#include "platform/qt/desktop_services.h"
+#include "app/data_folder.h"
 #include "app/folder_lock.h"
 #include "app/font_configuration.h"
 #include "app/guarded_application.h"
+#include "app/program_start.h"
 #include "app/quit_signals.h"
+#include "app/start_place.h"
+#include "core/app_state.h"
+#include "platform/qt/desktop_services.h"
 #include "platform/qt/helper_voice_player.h"
 #include "windows/button_keys.h"
 #include "windows/main_window.h"
@@ -37,8 +39,8 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     HelperVoicePlayer voice;
     FontConfigurationPreload fonts;
     GuardedApplication app(argc, argv);
-    QString seededNote;
-    if (const std::optional<int> code = EnterWorkingFolder(app, seededNote)) return *code;
+    StartPlace place;
+    if (const std::optional<int> code = EnterWorkingFolder(app, place)) return *code;
     UseProgramStyle();
     const ButtonKeys buttonKeys(app);
     // Until the main window exists, a signal only ends the program (also a message box that
@@ -49,9 +51,11 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     app.SetReporter(
         [&services](const std::string& text) { services.dialogs.Tell(text, "", DialogIcon::Critical); });
     FolderLock lock(QDir::currentPath());
-    if (!lock.TryLock())
-        return RefuseToStart(services.dialogs,
-                             "このフォルダは、もう一つ起動しているプログラムが使っています。", "使用中");
+    if (const FolderLock::Result locked = lock.TryLock(); !locked.locked)
+        return RefuseToStart(services.dialogs, locked.message, locked.title);
+    // The demo character goes into a new data folder only under the lock.
+    place = SeedStartPlace(place, DemoCharacterFolder());
+    if (!place.ok) return RefuseToStart(services.dialogs, place.error.toStdString(), "電脳秘書・Tomoka chan");
 
     AppState state;
     Platform platform = services.With(voice);
@@ -65,7 +69,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     window.show();
     // The start sequence runs once the window is on screen, so the greeting is seen while
     // its voice plays.
-    QTimer::singleShot(0, &window, [&window, &hooks, note = seededNote.toStdString()] {
+    QTimer::singleShot(0, &window, [&window, &hooks, note = place.seededNote.toStdString()] {
         window.Start();
         if (!note.empty()) window.SetSpeech(window.Speech() + "\n" + note);
         if (hooks.started) hooks.started(window);

@@ -5,7 +5,7 @@
 
 #include "app/data_folder.h"
 
-StartPlace EnterStartPlace(const StartOptions& options, const QString& demoFolder)
+StartPlace EnterStartPlace(const StartOptions& options)
 {
     StartPlace place;
     QString folder;
@@ -22,22 +22,34 @@ StartPlace EnterStartPlace(const StartOptions& options, const QString& demoFolde
             break;
         case StartOptions::Place::DataFolder: {
             folder = DataFolderPath();
-            const DataFolderResult prepared = PrepareDataFolder(folder, demoFolder);
-            if (!prepared.ok) {
-                place.error = prepared.error;
+            // Without a demo folder only the folder is made.
+            const DataFolderResult made = PrepareDataFolder(folder, QString());
+            if (!made.ok) {
+                place.error = made.error;
                 return place;
             }
-            if (prepared.seeded)
-                place.seededNote = "はじめまして。データのフォルダ「" + folder +
-                                   "」を作って、デモのキャラクターを入れておきました。";
+            place.dataFolder = true;
             break;
         }
     }
     if (!QDir::setCurrent(folder)) {
         place.error = "フォルダ「" + folder + "」に移れません。";
-        place.seededNote.clear();
         return place;
     }
     place.ok = true;
+    return place;
+}
+
+StartPlace SeedStartPlace(StartPlace place, const QString& demoFolder)
+{
+    if (!place.ok || !place.dataFolder) return place;
+    const DataFolderResult prepared = PrepareDataFolder(QDir::currentPath(), demoFolder);
+    if (!prepared.ok) {
+        place.ok = false;
+        place.error = prepared.error;
+    } else if (prepared.seeded) {
+        place.seededNote = "はじめまして。データのフォルダ「" + DataFolderPath() +
+                           "」を作って、デモのキャラクターを入れておきました。";
+    }
     return place;
 }

@@ -92,11 +92,12 @@ class Row:
     """One line of the table: both sides' commands and the goal.
 
     goal is the largest ratio of the medians' run-by-run ratios, or with extra_ms the most
-    milliseconds the program may take beyond the reference. scale turns the ratio into one per
+    milliseconds the program may take beyond the reference; a peak goal is in file sizes
+    (peak_goal) or in MB whatever the size (peak_cap_mb). scale turns the ratio into one per
     unit of work when the two sides do different amounts of it (labels)."""
 
     def __init__(self, work, size, program, reference, label, goal, extra_ms=False, peak_goal=None,
-                 file_mb=None, scale=1.0, prepare=None, from_mark=False, check=None):
+                 file_mb=None, peak_cap_mb=None, scale=1.0, prepare=None, from_mark=False, check=None):
         self.__dict__.update(locals())
         del self.__dict__["self"]
 
@@ -125,6 +126,9 @@ def measure(row, runs, env):
     if row.peak_goal is not None:
         met = met and peak is not None and peak <= row.peak_goal * row.file_mb
         goal += f", peak ≤ {row.peak_goal:g}× file"
+    if row.peak_cap_mb is not None:
+        met = met and peak is not None and peak <= row.peak_cap_mb
+        goal += f", peak ≤ {row.peak_cap_mb:g} MB"
     return (row.work, row.size, spread(p), row.label, spread(r), compared, goal, "yes" if met else "NO", peak)
 
 
@@ -153,9 +157,18 @@ def batch_rows(job, floor, count):
          ["sort", sch, "-o", "SORTED.SCH"], "LC_ALL=C sort to a file", 1.2, 2.0),
     ]
     count_text = f"{count / 1e6:g}M" if count >= 1000000 else f"{count / 1000:g}k"
-    return [Row(work, f"{count_text} · {size(data) / 1e6:.0f} MB", [program], [reference], label, goal,
+    rows = [Row(work, f"{count_text} · {size(data) / 1e6:.0f} MB", [program], [reference], label, goal,
                 peak_goal=peak_goal, file_mb=size(data) / 1e6, prepare=restore if "rewrite" in work else None)
             for work, data, program, reference, label, goal, peak_goal in table]
+    vcf = f"CARDS-{n}.VCF"
+    if not os.path.exists(vcf):
+        print(f"making the vCard sample of {count} cards ...", file=sys.stderr)
+        subprocess.run([job, "make-vcard", n, "."], check=True)
+    # The cards are read one at a time: the import's memory may not grow with the file.
+    rows.append(Row("vCard import", f"{count_text} · {size(vcf) / 1e6:.0f} MB",
+                    [[job, "vcard-import", vcf, "OUT.DAT"]], [["iconv", "-f", "UTF-8", "-t", "CP932", vcf]],
+                    "iconv -f UTF-8 -t CP932", 1.5, peak_cap_mb=16))
+    return rows
 
 
 def pdf_pages(path):

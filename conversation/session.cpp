@@ -10,6 +10,7 @@
 #include "core/cp932.h"
 #include "core/file_names.h"
 #include "core/input_fields.h"
+#include "core/leftover_files.h"
 #include "core/line_file.h"
 
 namespace {

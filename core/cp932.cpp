@@ -26,6 +26,22 @@ char32_t PairCodePoint(unsigned lead, unsigned trail)
     return row < kCp932Leads && column < kCp932Trails ? kCp932Double[row][column] : 0;
 }
 
+struct OneWayCode {
+    char32_t codePoint;
+    unsigned short code;
+};
+constexpr OneWayCode kOneWayCodes[] = {
+    {0x301C, 0x8160},  // 〜 wave dash (reads back as ～)
+    {0x2212, 0x817C},  // − minus sign (reads back as －)
+    {0x2016, 0x8161},  // ‖ double vertical line (reads back as ∥)
+    {0x00A2, 0x8191},  // ¢ (reads back as ￠)
+    {0x00A3, 0x8192},  // £ (reads back as ￡)
+    {0x00AC, 0x81CA},  // ¬ (reads back as ￢)
+    {0x2014, 0x815C},  // — em dash (reads back as ―)
+    // ¥: Japanese fonts draw 0x5C as the yen sign, which is how CP932 files carry it.
+    {0x00A5, 0x005C},
+};
+
 // The way back, built the first time a text is encoded: reading needs only the generated
 // tables, so a start that only reads never builds it.
 struct EncodeTables {
@@ -51,6 +67,13 @@ std::unique_ptr<EncodeTables> BuildEncodeTables()
         const bool writable = e.code <= 0xFFFF;
         t->encode[e.codePoint] = writable ? static_cast<unsigned short>(e.code) : 0;
         t->encodable[e.codePoint] = writable ? 1 : 0;
+    }
+    // Characters that no CP932 code reads as, but that macOS, phones and spreadsheets write
+    // where Windows would write the CP932 character next to them; Windows' own converter and
+    // glibc write them so. Reading the code back gives the Windows character.
+    for (const OneWayCode& e : kOneWayCodes) {
+        t->encode[e.codePoint] = e.code;
+        t->encodable[e.codePoint] = 1;
     }
     t->encode[0] = 0;
     t->encodable[0] = 1;
@@ -239,6 +262,24 @@ bool CanEncodeCp932(std::string_view utf8)
     while (i < utf8.size()) {
         const char32_t cp = NextCodePoint(utf8, i);
         if (cp > 0xFFFF || !t.encodable[cp]) return false;
+    }
+    return true;
+}
+
+bool IsValidCp932(std::string_view bytes)
+{
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+        } else if (IsCp932Lead(b)) {
+            if (i + 1 == n || PairCodePoint(b, static_cast<unsigned char>(bytes[i + 1])) == 0) return false;
+            i += 2;
+        } else {
+            if (kCp932Single[b] == 0) return false;
+            ++i;
+        }
     }
     return true;
 }

@@ -19,6 +19,10 @@ std::string EncodeCp932(std::string_view utf8);
 // The same, appended to out.
 void AppendCp932(std::string_view utf8, std::string& out);
 
+// True when every byte of the text belongs to a CP932 character (nothing would decode to
+// U+FFFD).
+bool IsValidCp932(std::string_view bytes);
+
 // True when every character of the text has a CP932 code.
 bool CanEncodeCp932(std::string_view utf8);
 

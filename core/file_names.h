@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The fixed names of the files the program reads and writes in its working directory.
 // Files whose names the configuration gives (word file, learned pairs, schedule) are not here.
 
@@ -20,3 +22,14 @@ inline constexpr const char* kAddressCsvFileName = "JYUSHO.CSV";  // CSV import,
 // Help files, as the help viewer is asked for them.
 inline constexpr const char* kMainHelpFile = "TOMOKA.HLP";
 inline constexpr const char* kAddressHelpFile = "MEIBOROK.HLP";
+
+// The program's own dot-files in the working directory. A temporary file of a rewrite is
+// ".tomoka-<pid>-" and six of kTemporaryLetters; the note of an append in progress is
+// ".tomoka-append-<pid>"; the folder lock is ".tomoka.lock".
+inline constexpr const char* kOwnFilePrefix = ".tomoka";
+inline constexpr const char* kTemporaryPrefix = ".tomoka-";
+inline constexpr const char* kTemporaryLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+inline constexpr size_t kTemporarySuffixLength = 6;
+inline constexpr const char* kAppendNotePrefix = ".tomoka-append-";
+inline constexpr const char* kLockFileName = ".tomoka.lock";

@@ -1,8 +1,6 @@
 #include "core/line_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,20 +16,12 @@
 #include <random>
 
 #include "core/cp932.h"
+#include "core/file_names.h"
 #include "core/write_target.h"
 
 namespace {
 
-// Temporary files of atomic rewrites are named this, followed by the writer's pid, "-" and
-// six random characters.
-constexpr const char* kTemporaryPrefix = ".tomoka-";
-
-constexpr size_t kRandomLength = 6;
-
-// An append that spans a memory-page boundary can be cut short by a kill while the kernel
-// copies it. Before such an append the file's old length is noted in ".tomoka-append-<pid>"
-// in the working directory; the next start takes back what a killed writer left behind.
-constexpr const char* kAppendNotePrefix = ".tomoka-append-";
+// An append that crosses a memory-page boundary is noted while it runs (AppendNote).
 constexpr off_t kPageSize = 4096;
 
 // Blocks of 128 KiB stay in the processor's cache between the read and the scan.
@@ -322,13 +312,13 @@ int OpenTemporaryBeside(const std::string& path, std::string& temp)
 {
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string_view letters = kTemporaryLetters;
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(kRandomLength, 'x');
-        for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+        std::string suffix(kTemporarySuffixLength, 'x');
+        for (char& c : suffix) c = letters[random() % letters.size()];
         temp = DirectoryOf(path) + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-" + suffix;
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd >= 0 && exists && ::fchmod(fd, old.st_mode & 07777) != 0) {
             const int error = errno;
@@ -390,25 +380,6 @@ FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::stri
     return WriteFileAtomic(path, EncodeLines(lines));
 }
 
-namespace {
-
-// Writes the note of an append in progress: the file's length before it, and its path.
-// Returns the note's name, or "" when it cannot be written (the append goes on without it).
-std::string NoteAppend(const std::string& path, off_t before)
-{
-    char absolute[PATH_MAX];
-    if (!::realpath(path.c_str(), absolute)) return {};
-    const std::string name = std::string(kAppendNotePrefix) + std::to_string(::getpid());
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return {};
-    const bool ok = WriteAll(fd, std::to_string(before) + "\n" + absolute);
-    ::close(fd);
-    if (!ok) ::unlink(name.c_str());
-    return ok ? name : std::string();
-}
-
-}  // namespace
-
 FileResult AppendBytes(const std::string& path, std::string_view bytes, WritePlace place)
 {
     AppendSession append(path, place);
@@ -448,8 +419,11 @@ AppendSession::~AppendSession()
 bool AppendSession::Write(std::string_view bytes)
 {
     if (fd_ < 0 || !writeError_.ok) return false;
-    if (note_.empty() && (length_ % kPageSize) + static_cast<off_t>(bytes.size()) > kPageSize)
-        note_ = NoteAppend(target_, static_cast<off_t>(before_));
+    const long long reach = length_ + static_cast<long long>(bytes.size());
+    if (note_.Active())
+        note_.Extend(reach);
+    else if ((length_ % kPageSize) + static_cast<off_t>(bytes.size()) > kPageSize)
+        (void)note_.Write(fd_, target_, before_, reach);
     if (WriteAll(fd_, bytes)) {
         length_ += static_cast<long long>(bytes.size());
         StartWriteBack(fd_, started_, length_);
@@ -470,7 +444,7 @@ FileResult AppendSession::Finish()
         result = Failure(path_, errno);
         (void)::ftruncate(fd_, static_cast<off_t>(before_));
     }
-    if (!note_.empty()) ::unlink(note_.c_str());
+    note_.Remove();
     if (::close(fd_) != 0 && result.ok) result = Failure(path_, errno);
     fd_ = -1;
     if (created_) SyncDirectory(DirectoryOf(target_));
@@ -486,72 +460,4 @@ FileResult RemoveFile(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Failure(path, errno);
     return {};
-}
-
-namespace {
-
-// True when digits is a process id that no running process has.
-bool IsEndedProcess(const std::string& digits)
-{
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    return ::kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH;
-}
-
-// True for a temporary file whose writer has ended: ".tomoka-" with six random characters
-// (older copies of the program), or ".tomoka-<pid>-" and six, when no process has that pid.
-bool IsStaleTemporaryName(const std::string& name)
-{
-    const std::string prefix = kTemporaryPrefix;
-    if (name.compare(0, prefix.size(), prefix) != 0) return false;
-    const std::string rest = name.substr(prefix.size());
-    if (rest.size() == kRandomLength) return true;
-    const size_t dash = rest.find('-');
-    if (dash == std::string::npos || rest.size() != dash + 1 + kRandomLength) return false;
-    return IsEndedProcess(rest.substr(0, dash));
-}
-
-// True for the note of an append whose writer has ended.
-bool IsStaleAppendNote(const std::string& name)
-{
-    const std::string prefix = kAppendNotePrefix;
-    return name.compare(0, prefix.size(), prefix) == 0 && IsEndedProcess(name.substr(prefix.size()));
-}
-
-// Cuts the file of a killed append back to the length it had before.
-void TakeBackAppend(const std::string& note)
-{
-    const auto text = ReadFileBytes(note);
-    if (!text) return;
-    const size_t end = text->find('\n');
-    if (end == std::string::npos || end == 0 || text->find_first_not_of("0123456789") != end) return;
-    const off_t before = static_cast<off_t>(std::stoll(text->substr(0, end)));
-    const std::string path = text->substr(end + 1);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= before) return;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (::ftruncate(fd, before) == 0) (void)SyncFile(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
-int RemoveStaleTemporaryFiles(const std::string& directory)
-{
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return 0;
-    int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (IsStaleAppendNote(name)) {
-            TakeBackAppend(directory + "/" + name);
-            if (::unlink((directory + "/" + name).c_str()) == 0) ++removed;
-            continue;
-        }
-        if (!IsStaleTemporaryName(name)) continue;
-        if (::unlink((directory + "/" + name).c_str()) == 0) ++removed;
-    }
-    ::closedir(dir);
-    return removed;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/append_note.h"
 #include "core/file_result.h"
 #include "core/write_target.h"
 
@@ -160,13 +161,8 @@ private:
     long long length_ = 0;   // the length so far
     long long started_ = 0;  // the disk has been asked to write up to here
     bool created_ = false;
-    std::string note_;  // the note of the append in progress, once it crossed a page
+    AppendNote note_;  // of the append in progress, once it crossed a page
 };
-
-// Deletes the temporary files that a save killed halfway (a crash, a power cut) left behind
-// in a directory, once their writer has ended, and cuts a file whose append was killed
-// halfway back to its old length. Returns how many temporary files were removed.
-int RemoveStaleTemporaryFiles(const std::string& directory);
 
 // Deletes a file; a missing file is not an error.
 FileResult RemoveFile(const std::string& path);

@@ -20,6 +20,8 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+}  // namespace
+
 std::optional<std::string> RealPath(const std::string& path)
 {
     char buffer[PATH_MAX];
@@ -29,12 +31,10 @@ std::optional<std::string> RealPath(const std::string& path)
 
 bool IsInside(const std::string& path, const std::string& directory)
 {
-    if (directory == "/") return true;
+    if (directory == "/") return path.size() > 1 && path[0] == '/';
     return path.size() > directory.size() + 1 && path.compare(0, directory.size(), directory) == 0 &&
            path[directory.size()] == '/';
 }
-
-}  // namespace
 
 std::string DirectoryOf(const std::string& path)
 {

@@ -24,6 +24,13 @@ struct WriteTarget {
 // (or below it) is refused with a message.
 WriteTarget ResolveWriteTarget(const std::string& path, WritePlace place);
 
+// True when path (absolute, without links) lies below directory (absolute, without links):
+// "/w/main/x" is inside "/w/main", "/w/main2/x" is not.
+bool IsInside(const std::string& path, const std::string& directory);
+
+// The absolute path with every link resolved; nullopt when it cannot be resolved.
+std::optional<std::string> RealPath(const std::string& path);
+
 // The directory part of a path ("." when it has none).
 std::string DirectoryOf(const std::string& path);
 

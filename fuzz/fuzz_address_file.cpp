@@ -7,6 +7,7 @@
 
 #include "address/address_file.h"
 #include "address/address_search.h"
+#include "address/birthday_forms.h"
 #include "address/card_mark_carry_over.h"
 #include "address/csv_export.h"
 #include "address/csv_import.h"
@@ -111,20 +112,70 @@ void CheckCarryOver(AddressFile& file, std::string_view bytes)
     FuzzCheck(after == expected, "the carry-over moves the card marks of live records only");
 }
 
+// Whether a record ends inside a quoted value, read as the import's rule says: a quote at a
+// value's start opens it, a quote not doubled closes it, a comma after it is skipped.
+bool OpenQuoteAtEnd(std::string_view record)
+{
+    size_t i = 0;
+    while (i <= record.size()) {
+        if (i < record.size() && record[i] == '"') {
+            ++i;
+            for (;;) {
+                if (i >= record.size()) return true;
+                if (record[i] == '"' && i + 1 < record.size() && record[i + 1] == '"') {
+                    i += 2;
+                } else if (record[i] == '"') {
+                    ++i;
+                    break;
+                } else {
+                    ++i;
+                }
+            }
+            if (i < record.size() && record[i] == ',') ++i;
+            if (i >= record.size()) return false;
+            continue;
+        }
+        const size_t comma = record.find(',', i);
+        if (comma == std::string_view::npos) return false;
+        i = comma + 1;
+    }
+    return false;
+}
+
+// The records of a CSV file: lines, joined with a blank while a quoted value is open (at
+// most twenty lines), the byte order mark dropped.
+std::vector<std::string> CsvRecords(std::string_view csv)
+{
+    std::vector<std::string> lines = SplitLines(csv);
+    std::vector<std::string> records;
+    for (size_t i = 0; i < lines.size();) {
+        std::string record = lines[i++];
+        for (int joined = 1; joined < 20 && i < lines.size() && OpenQuoteAtEnd(record); ++joined)
+            record += " " + lines[i++];
+        records.push_back(std::move(record));
+    }
+    if (!records.empty() && records[0].rfind("\xEF\xBB\xBF", 0) == 0) records[0].erase(0, 3);
+    return records;
+}
+
 void CheckImport(AddressFile& file, std::string_view csv)
 {
     const size_t before = static_cast<size_t>(file.RecordCount());
     const BatchResult result = ImportCsv(file, kCsvIn);
     FuzzCheck(result.opened && !result.writeFailed, "the import succeeds");
-    const std::vector<std::string> lines = SplitLines(csv);
-    FuzzCheck(result.records == static_cast<std::int64_t>(lines.size()), "one record per line");
+    const std::vector<std::string> records = CsvRecords(csv);
+    FuzzCheck(result.records == static_cast<std::int64_t>(records.size()), "one record per CSV record");
     const std::string after = ReadFileBytes(kAddressFile).value_or("");
-    FuzzCheck(after.size() == (before + lines.size()) * kRecordSize || lines.empty(),
+    FuzzCheck(after.size() == (before + records.size()) * kRecordSize || records.empty(),
               "appended records replace a cut tail");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const AddressRecord expected = EncodeRawRecord(ParseCsvLine(lines[i]));
+    for (size_t i = 0; i < records.size(); ++i) {
+        AddressFields fields = ParseCsvLine(records[i]);
+        std::string& birthday = fields[AddressField::Birthday];
+        if (birthday.size() > 8)
+            if (const auto digits = BirthdayDigits(DecodeCp932(birthday))) birthday = *digits;
+        const AddressRecord expected = EncodeRawRecord(fields);
         FuzzCheck(std::memcmp(after.data() + (before + i) * kRecordSize, expected.data(), kRecordSize) == 0,
-                  "each line becomes its record");
+                  "each CSV record becomes its record");
     }
 }
 

@@ -11,6 +11,9 @@ IdeaNotesRead ReadIdeaNotes(const std::string& path)
     if (auto lines = ReadLines(path)) {
         result.notes = std::move(*lines);
     } else {
+        // Not FileExists, which sees regular files only: anything at the path (a folder, a
+        // pipe) makes the notes unreadable rather than missing, so that saving never
+        // replaces what could not be read.
         std::error_code error;
         result.unreadable = std::filesystem::exists(path, error);
     }

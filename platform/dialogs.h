@@ -2,7 +2,7 @@
 
 #include <string>
 
-enum class DialogButtons { Ok, OkCancel, YesNo };
+enum class DialogButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class DialogIcon { None, Information, Exclamation, Critical, Question };
 enum class DialogAnswer { Ok, Cancel, Yes, No };
 

@@ -27,6 +27,15 @@ public:
     virtual void PrintPage(const PageDrawing& page) = 0;
     // Shows what print() prints in a preview window, with the print dialog one click away.
     virtual void Preview(const std::string& title, const std::function<void(TextPrinter&)>& print) = 0;
+    // Shows what print() prints in a preview window, page by page, whose print button does not
+    // print but tells the caller to: true when the user chose to print (the caller then prints
+    // and does what printing entails, such as marking what was printed).
+    virtual bool PreviewBeforePrinting(const std::string& title,
+                                       const std::function<void(TextPrinter&)>& print)
+    {
+        Preview(title, print);
+        return false;
+    }
     // Work that runs the event loop while it prints (to repaint a progress display) holds the
     // printer: until the last hold is released, the jobs it ends stay one output, as they do
     // within one turn of the event loop.

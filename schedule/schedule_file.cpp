@@ -175,9 +175,11 @@ FileResult AppendOnNewLine(const std::string& path, const std::vector<std::strin
     return AppendBytes(path, EndsInsideALine(path) ? "\r\n" + bytes : bytes);
 }
 
-FileResult AppendAppointment(const std::string& path, const std::string& record)
+FileResult AppendAppointment(const std::string& path, const std::string& record,
+                             const std::vector<std::string>& otherFiles)
 {
-    if (std::string problem = ScheduleFileProblem(path); !problem.empty()) return FileResult{false, problem};
+    if (std::string problem = ScheduleFileProblem(path, otherFiles); !problem.empty())
+        return FileResult{false, problem};
     return AppendOnNewLine(path, {kAppointmentMarker, record});
 }
 
@@ -315,9 +317,11 @@ std::vector<std::string> ScheduleFileLines(const ScheduleContent& content)
     return lines;
 }
 
-FileResult SaveSchedule(const std::string& path, const LoadedBytes& loaded, const ScheduleContent& edited)
+FileResult SaveSchedule(const std::string& path, const LoadedBytes& loaded, const ScheduleContent& edited,
+                        const std::vector<std::string>& otherFiles)
 {
-    if (std::string problem = ScheduleFileProblem(path); !problem.empty()) return FileResult{false, problem};
+    if (std::string problem = ScheduleFileProblem(path, otherFiles); !problem.empty())
+        return FileResult{false, problem};
     const FileChange change = ChangeSinceLoad(path, loaded.bytes ? std::string_view(*loaded.bytes) : "");
     // Writing over a file that cannot be read would lose every line it holds.
     if (change.unreadable) return FileResult{false, path + ": 読み込めないので、書き戻しません"};

@@ -39,7 +39,10 @@ void SortScheduleLists(ScheduleContent& content);
 FileResult AppendOnNewLine(const std::string& path, const std::vector<std::string>& lines);
 
 // The two lines the entry window appends for one appointment: its marker and the record.
-FileResult AppendAppointment(const std::string& path, const std::string& record);
+// otherFiles: the files the character names for other uses (FilesInOtherUse), which are
+// refused as the schedule file.
+FileResult AppendAppointment(const std::string& path, const std::string& record,
+                             const std::vector<std::string>& otherFiles = {});
 
 // The lines of a rewrite: the appointment marker and records, the X-day marker and records,
 // and the anniversary block behind the section it followed. Empty records are left out.
@@ -48,5 +51,6 @@ std::vector<std::string> ScheduleFileLines(const ScheduleContent& content);
 // Rewrites the file from the edited lists, together with every record added to the file
 // since it was loaded (as many times as it was added), so lines appended meanwhile survive
 // the rewrite. Records read from the file are written back byte for byte. On failure the
-// old file stays as it was.
-FileResult SaveSchedule(const std::string& path, const LoadedBytes& loaded, const ScheduleContent& edited);
+// old file stays as it was. otherFiles as for AppendAppointment.
+FileResult SaveSchedule(const std::string& path, const LoadedBytes& loaded, const ScheduleContent& edited,
+                        const std::vector<std::string>& otherFiles = {});

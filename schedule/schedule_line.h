@@ -23,6 +23,7 @@ std::string BuildScheduleLine(const std::string& firstDate, const std::string& l
 // The three boxes a record is split into when it is clicked in the review window.
 struct ScheduleLineParts {
     std::string firstDate, lastDate, content;
+    bool operator==(const ScheduleLineParts&) const = default;
 };
 ScheduleLineParts SplitScheduleLine(const std::string& line);
 

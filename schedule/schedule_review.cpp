@@ -49,7 +49,7 @@ FileResult ScheduleReview::ArchivePast(List list, const std::string& today)
     return ::ArchivePast(LinesOf(list), today);
 }
 
-FileResult ScheduleReview::Save(const std::string& path) const
+FileResult ScheduleReview::Save(const std::string& path, const std::vector<std::string>& otherFiles) const
 {
-    return SaveSchedule(path, content_.source, content_);
+    return SaveSchedule(path, content_.source, content_, otherFiles);
 }

@@ -5,6 +5,7 @@
 
 #include "core/file_result.h"
 #include "schedule/schedule_file.h"
+#include "schedule/schedule_line.h"
 
 // What the schedule review window edits, without widgets: the appointments and X-days of the
 // schedule file as two sorted lists. The window shows the lists and calls these to change
@@ -32,8 +33,14 @@ public:
     FileResult ArchiveXday(int row);
     // Moves the lines of a list that ended before today to the archive.
     FileResult ArchivePast(List list, const std::string& today);
-    // Writes the lists back, keeping lines that were appended to the file meanwhile.
-    FileResult Save(const std::string& path) const;
+    // Writes the lists back, keeping lines that were appended to the file meanwhile;
+    // otherFiles as for SaveSchedule.
+    FileResult Save(const std::string& path, const std::vector<std::string>& otherFiles = {}) const;
+
+    // The edit boxes as they were last filled: from a chosen line, or emptied. Boxes that
+    // differ from them hold typed text that is asked about before it is replaced.
+    void BoxesLoaded(const ScheduleLineParts& parts) { loadedBoxes_ = parts; }
+    bool BoxesChanged(const ScheduleLineParts& shown) const { return !(shown == loadedBoxes_); }
 
 private:
     ScheduleList& LinesOf(List list);
@@ -41,4 +48,5 @@ private:
     std::string path_;
     // The lists being edited; they keep the file as it was read, to find lines appended meanwhile.
     ScheduleContent content_;
+    ScheduleLineParts loadedBoxes_;
 };

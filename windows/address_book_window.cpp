@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "address/address_printing.h"
 #include "core/file_names.h"
@@ -17,6 +18,7 @@
 #include "printing/label_sheet.h"
 #include "windows/address_conversion_window.h"
 #include "windows/address_list_selection_window.h"
+#include "windows/address_table_window.h"
 #include "windows/batch_progress.h"
 #include "windows/byte_limit.h"
 #include "windows/enter_key.h"
@@ -70,7 +72,11 @@ AddressBookWindow::AddressBookWindow(Context& context, QWidget* parent)
     ShowFormatName();
 }
 
-AddressBookWindow::~AddressBookWindow() = default;
+AddressBookWindow::~AddressBookWindow()
+{
+    // The table reads this window's file: it goes first.
+    delete table_;
+}
 
 void AddressBookWindow::BuildControls()
 {
@@ -113,6 +119,7 @@ void AddressBookWindow::BuildControls()
     Command13 = NewButton(this, "Command13", "ﾗﾍﾞﾙ");
     Command9 = NewButton(this, "Command9", "一覧");
     Command4 = NewButton(this, "Command4", "終了");
+    AddressTableButton = NewButton(this, "AddressTableButton", "一覧表");
 
     auto* grid = new QGridLayout(this);
     const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
@@ -152,7 +159,7 @@ void AddressBookWindow::BuildControls()
     grid->addWidget(Text14, 8, 4, 1, 2);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {Command1, Command5, Command2, Command3, Command6, Command7, Command8,
-                                Command10, Command11, Command13, Command9, Command4})
+                                Command10, Command11, Command13, Command9, AddressTableButton, Command4})
         buttons->addWidget(button);
     grid->addLayout(buttons, 9, 0, 1, 6);
 
@@ -195,13 +202,12 @@ void AddressBookWindow::BuildMenus()
 
 void AddressBookWindow::Connect()
 {
-    connect(Command1, &QPushButton::clicked, this, [this] { Run([this] { book_.Next(); }); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Run([this] { book_.Previous(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { RunLeaving([this] { book_.Next(); }); });
+    connect(Command5, &QPushButton::clicked, this, [this] { RunLeaving([this] { book_.Previous(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { OnSearch(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Run([this] { book_.Save(); }); });
     connect(Command6, &QPushButton::clicked, this, [this] {
-        Run([this] { book_.New(); });
-        Text2->setFocus();
+        if (RunLeaving([this] { book_.New(); })) Text2->setFocus();
     });
     connect(Command7, &QPushButton::clicked, this, [this] { Run([this] { book_.Delete(); }); });
     connect(Command11, &QPushButton::clicked, this, [this] { Run([this] { book_.OutputCsv(); }); });
@@ -211,6 +217,7 @@ void AddressBookWindow::Connect()
     connect(Command10, &QPushButton::clicked, this, [this] { OnNewYearCard(); });
     connect(Command13, &QPushButton::clicked, this, [this] { OnLabel(); });
     connect(Command9, &QPushButton::clicked, this, [this] { OnList(); });
+    connect(AddressTableButton, &QPushButton::clicked, this, [this] { OpenAddressTable(); });
     connect(COPY, &QAction::triggered, this, [this] { OnCopy(false); });
     connect(KIRITORI, &QAction::triggered, this, [this] { OnCopy(true); });
     connect(SASIDASHI, &QAction::triggered, this, [this] { OnSenderLabels(); });
@@ -237,9 +244,23 @@ void AddressBookWindow::PushBoxes()
 template <typename Action>
 void AddressBookWindow::Run(Action action)
 {
+    const std::int32_t before = book_.CurrentRecordNo();
     PullBoxes();
     action();
     PushBoxes();
+    // What an action writes is the record current before or after it.
+    if (table_) table_->RecordsWritten({before, book_.CurrentRecordNo()});
+}
+
+template <typename Action>
+bool AddressBookWindow::RunLeaving(Action action)
+{
+    bool left = false;
+    Run([&] {
+        left = book_.LeaveShownRecord();
+        if (left) action();
+    });
+    return left;
 }
 
 void AddressBookWindow::ShowFormatName()
@@ -256,7 +277,7 @@ bool AddressBookWindow::eventFilter(QObject* watched, QEvent* event)
     if (!IsEnterPress(event)) return QWidget::eventFilter(watched, event);
     if (watched == Text1) {
         bool focusMoves = false;
-        Run([&] { focusMoves = book_.Jump(); });
+        if (!Text1->text().isEmpty()) RunLeaving([&] { focusMoves = book_.Jump(); });
         if (focusMoves) Command1->setFocus();
         return true;
     }
@@ -274,7 +295,7 @@ bool AddressBookWindow::eventFilter(QObject* watched, QEvent* event)
 void AddressBookWindow::OnSearch()
 {
     BatchProgress progress(this, QString::fromUtf8("住所録検索"), false);
-    Run([&] {
+    RunLeaving([&] {
         // The found record is on screen while the user decides whether to search on.
         book_.Search(progress.Function([this](std::int64_t n) { Text1->setText(QString::number(n)); }),
                      [this] { PushBoxes(); });
@@ -307,18 +328,29 @@ void AddressBookWindow::OnPaste(int index)
 
 void AddressBookWindow::OnConvert()
 {
+    // Its batch jobs put other records into the boxes.
+    if (!RunLeaving([] {})) return;
     AddressConversionWindow conversion(context_, *this, this);
     conversion.exec();
+    if (table_) table_->Reload();
 }
 
 void AddressBookWindow::OnEnd()
 {
+    if (!RunLeaving([] {})) return;
+    leaving_ = true;
     FlushLabels(context_);
     close();
+    leaving_ = false;
 }
 
 void AddressBookWindow::closeEvent(QCloseEvent* event)
 {
+    if (!leaving_ && !RunLeaving([] {})) {
+        event->ignore();
+        return;
+    }
+    if (table_) table_->close();
     book_.End();
     QWidget::closeEvent(event);
 }
@@ -349,7 +381,8 @@ void AddressBookWindow::OnSenderLabels()
 
 void AddressBookWindow::OnList()
 {
-    Run([this] {
+    // A record picked from the list, or the labels printed from it, replace the boxes.
+    RunLeaving([this] {
         AddressListSelectionWindow selection(context_, *this, this);
         selection.exec();
     });
@@ -364,4 +397,27 @@ void AddressBookWindow::OnSettings()
     ShowFormatName();
     // A changed paper width takes effect with the next label unless a row is half filled.
     if (context_.state.labels.LabelsWaiting == 0) ResetLabelBuffers(context_);
+}
+
+AddressTableWindow* AddressBookWindow::OpenAddressTable()
+{
+    if (!table_) {
+        table_ = new AddressTableWindow(context_, *this);
+        table_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    BringForward(table_);
+    return table_;
+}
+
+void AddressBookWindow::ShowRecordFromTable(std::int32_t number)
+{
+    Run([&] { book_.ShowStoredRecord(number); });
+    BringForward(this);
+}
+
+void AddressBookWindow::RecordsMarked(const std::vector<std::int32_t>& records)
+{
+    const std::int32_t current = book_.CurrentRecordNo();
+    if (book_.BoxesShowCurrent() && std::find(records.begin(), records.end(), current) != records.end())
+        Text11->setText("1");
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "address/address_book.h"
 #include "address/address_file.h"
 #include "core/context.h"
 
+class AddressTableWindow;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -33,6 +36,13 @@ public:
     // The postal-code dictionary at the postal-code and address boxes.
     PostalCodeAssist& Postal() { return *postal_; }
 
+    // The address table "住所一覧表" over this book's file, opened or brought forward.
+    AddressTableWindow* OpenAddressTable();
+    // A double click in the table: the record is shown and becomes current.
+    void ShowRecordFromTable(std::int32_t number);
+    // A print run set card mark 1 of these records: a shown one shows it.
+    void RecordsMarked(const std::vector<std::int32_t>& records);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +54,10 @@ private:
     // Runs an action of the book between copying the boxes in and out.
     template <typename Action>
     void Run(Action action);
+    // Runs an action that puts another record into the boxes, asking first about unsaved
+    // changes; Cancel leaves the boxes as they are. False when the user stayed.
+    template <typename Action>
+    bool RunLeaving(Action action);
     QLineEdit* Box(AddressField field) const { return fieldBoxes_[static_cast<int>(field)]; }
     QLineEdit* SelectedClipboardBox() const;
 
@@ -65,6 +79,7 @@ private:
     AddressBook book_;
     std::array<QLineEdit*, kAddressFieldCount> fieldBoxes_{};
     std::array<QLineEdit*, 13> enterChain_{};
+    bool leaving_ = false;  // "終了" has asked about unsaved changes already
 
     QLineEdit* Text1;  // record number
     QLineEdit *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8;
@@ -72,6 +87,8 @@ private:
     QLineEdit *Text10, *Text11, *Text12, *Text13, *Text14;
     QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8,
         *Command9, *Command10, *Command11, *Command13;
+    QPushButton* AddressTableButton;
+    QPointer<AddressTableWindow> table_;
     QMenuBar* menuBar;
     QMenu* HENSYU;
     QAction *COPY, *KIRITORI, *PAST;

@@ -20,6 +20,7 @@
 #include "core/file_names.h"
 #include "windows/address_book_window.h"
 #include "windows/batch_progress.h"
+#include "windows/csv_layout_dialog.h"
 #include "windows/enter_key.h"
 #include "windows/new_button.h"
 #include "windows/postal_check_window.h"
@@ -51,10 +52,16 @@ void AddressConversionWindow::BuildControls()
 
     directories_ = new QFileSystemModel(this);
     directories_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    directories_->setRootPath(QDir::rootPath());
     Dir1 = new QTreeView(this);
     Dir1->setObjectName("Dir1");
     Dir1->setModel(directories_);
+    // The tree starts at the user's home folder when the working folder lies in it, else one
+    // level above the working folder, so the folders the user works with are in sight.
+    const QString working = QDir::currentPath();
+    const QString home = QDir::homePath();
+    QString top = QDir(working).absoluteFilePath("..");
+    if (working == home || working.startsWith(home.endsWith('/') ? home : home + '/')) top = home;
+    Dir1->setRootIndex(directories_->setRootPath(QDir::cleanPath(top)));
     for (int column = 1; column < directories_->columnCount(); ++column) Dir1->hideColumn(column);
     Dir1->setHeaderHidden(true);
     File1 = new QListWidget(this);
@@ -107,8 +114,11 @@ void AddressConversionWindow::Connect()
             [this](QListWidgetItem* item) { PickFile(item->text()); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         Run(QString::fromUtf8("CSV追加入力"), true,
-            [](AddressBook& book, std::string& target, const ProgressFunction& progress) {
-                ImportCsvFile(book, target, progress);
+            [this](AddressBook& book, std::string& target, const ProgressFunction& progress) {
+                ImportCsvFile(book, target, progress,
+                              [this](const CsvPreview& preview, const CsvLayout& guess) {
+                                  return CsvLayoutDialog::Ask(preview, guess, this);
+                              });
             });
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
@@ -179,6 +189,7 @@ void AddressConversionWindow::ShowDirectory(const QString& path)
     const QModelIndex index = directories_->index(listedDirectory_);
     if (index.isValid()) {
         Dir1->setCurrentIndex(index);
+        Dir1->expand(index);
         Dir1->scrollTo(index);
     }
     RefreshFiles();

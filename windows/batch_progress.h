@@ -18,10 +18,13 @@ public:
     BatchProgress(QWidget* parent, const QString& title, bool cancellable);
     ~BatchProgress();
 
+    // Shows the positions as "n / total" with a bar (work that knows its size).
+    void SetTotal(std::int64_t total);
     // also gets every reported position (to show it in a box as well).
     ProgressFunction Function(std::function<void(std::int64_t)> also = {});
 
 private:
     std::unique_ptr<QProgressDialog> dialog_;
     QElapsedTimer timer_;
+    std::int64_t total_ = 0;
 };

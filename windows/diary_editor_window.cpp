@@ -8,11 +8,13 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "core/line_file.h"
 #include "core/text.h"
+#include "core/unstorable_text.h"
 #include "notes/diary_page.h"
 #include "windows/clipboard_edit.h"
 #include "windows/diary_file_dialog.h"
-#include "windows/enter_key.h"
+#include "windows/enter_key_filter.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
 
@@ -22,6 +24,8 @@ constexpr int kRowTop = 12;
 constexpr int kTextLeft = 10;
 constexpr int kTextTop = 52;
 const char* const kTitle = "日記";
+// The file dialog's messages carry the diary book's name.
+const char* const kFileTitle = "日記帳";
 
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name, int& left, int width)
@@ -45,9 +49,7 @@ DiaryEditorWindow::DiaryEditorWindow(Context& context, QWidget* parent) : QWidge
         return Place(new QPushButton(QString::fromUtf8(caption), this), name, left, width);
     };
     auto box = [this, &left](const char* name, int width) {
-        QLineEdit* edit = Place(new QLineEdit(this), name, left, width);
-        edit->installEventFilter(this);
-        return edit;
+        return Place(new QLineEdit(this), name, left, width);
     };
     Command2 = button("Command2", "年", 32);
     Text2 = box("Text2", 110);
@@ -77,7 +79,9 @@ DiaryEditorWindow::DiaryEditorWindow(Context& context, QWidget* parent) : QWidge
                         Command1, Command6, Command7, Command8, Command5, Text1};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
-    fileDialog_ = new DiaryFileDialog(context_, *this, this);
+    MoveFocusOnEnter(this, {{Text2, Text3}, {Text3, Text4}, {Text4, Command1}});
+    fileDialog_ = new DiaryFileDialog(this);
+    connect(fileDialog_, &DiaryFileDialog::chosen, this, &DiaryEditorWindow::OnFileChosen);
     resize(std::max(left + kTextLeft, 720), 480);
 
     connect(Text2, &QLineEdit::textChanged, this,
@@ -156,6 +160,42 @@ void DiaryEditorWindow::EmptyText()
     Text1->document()->setModified(false);
 }
 
+void DiaryEditorWindow::OnFileChosen(DiaryFileDialog::Choice choice, const std::string& name)
+{
+    bool done = true;
+    switch (choice) {
+        case DiaryFileDialog::Choice::Load:
+            done = LoadTextFile(name, true);
+            break;
+        case DiaryFileDialog::Choice::Discard:
+            EmptyText();
+            break;
+        case DiaryFileDialog::Choice::Save:
+            done = SavePage(name);
+            break;
+    }
+    if (done) fileDialog_->hide();
+}
+
+bool DiaryEditorWindow::SavePage(const std::string& name)
+{
+    Dialogs& dialogs = context_.platform.dialogs;
+    if (const std::string problem = DiaryNameProblem(name); !problem.empty()) {
+        dialogs.Tell(problem, kFileTitle);
+        return false;
+    }
+    if (FileSize(name) > 0 && !dialogs.Confirm("更新しますか？", "同一ファィルが存在")) return false;
+    const std::string text = DiaryText();
+    if (!ConfirmUnstorableText(dialogs, text, kFileTitle)) return false;
+    if (const FileResult result = WriteDiaryPage(name, text); !result) {
+        dialogs.Tell("日記を保存できませんでした。\n" + result.error, kFileTitle, DialogIcon::Critical);
+        return false;
+    }
+    EmptyText();
+    context_.SayWithEnding("日記帳を記録");
+    return true;
+}
+
 void DiaryEditorWindow::StepYear()
 {
     Text2->setText(QString::fromStdString(StepDateBox(Text2->text().toStdString(), 0)));
@@ -186,31 +226,11 @@ void DiaryEditorWindow::Finish()
     hide();
 }
 
-bool DiaryEditorWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (IsEnterPress(event)) {
-        QWidget* next = watched == Text2   ? static_cast<QWidget*>(Text3)
-                        : watched == Text3 ? static_cast<QWidget*>(Text4)
-                        : watched == Text4 ? static_cast<QWidget*>(Command1)
-                                           : nullptr;
-        if (next) {
-            next->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void DiaryEditorWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int widthTwips = PixelsToTwips(width());
-    const int heightTwips = PixelsToTwips(height());
-    int textWidth = Text1->width();
-    int textHeight = Text1->height();
-    if (widthTwips > 200) textWidth = Twips(std::max(0, widthTwips - 300));
-    if (heightTwips > 1000) textHeight = Twips(std::max(0, heightTwips - 1050));
-    Text1->resize(textWidth, textHeight);
+    Text1->resize(FollowWindow(width(), 200, 300, Text1->width()),
+                  FollowWindow(height(), 1000, 1050, Text1->height()));
 }
 
 void DiaryEditorWindow::closeEvent(QCloseEvent* event)

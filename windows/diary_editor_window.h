@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/context.h"
+#include "windows/diary_file_dialog.h"
 
-class DiaryFileDialog;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,12 +37,14 @@ public:
     void Finish();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool MayDropText();
+    // What the file dialog's buttons ask for; the dialog is hidden once it is done.
+    void OnFileChosen(DiaryFileDialog::Choice choice, const std::string& name);
+    bool SavePage(const std::string& name);
 
     Context& context_;
     DiaryFileDialog* fileDialog_;

@@ -6,24 +6,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "core/line_file.h"
-#include "core/unstorable_text.h"
-#include "notes/diary_page.h"
-#include "windows/diary_editor_window.h"
 #include "windows/enter_key.h"
 #include "windows/list_choice.h"
 #include "windows/new_button.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
 
-namespace {
-
-const char* const kTitle = "日記帳";
-
-}  // namespace
-
-DiaryFileDialog::DiaryFileDialog(Context& context, DiaryEditorWindow& editor, QWidget* parent)
-    : QDialog(parent), context_(context), editor_(editor)
+DiaryFileDialog::DiaryFileDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName("EDITFILE");
     setWindowTitle(QString::fromUtf8(" ファィルの指定"));
@@ -51,9 +40,9 @@ DiaryFileDialog::DiaryFileDialog(Context& context, DiaryEditorWindow& editor, QW
     setFixedSize(332, 222);
 
     ConnectChoice(File1, this, [this](QListWidgetItem* item) { Text1->setText(item->text()); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Load(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Discard(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Save(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Choose(Choice::Load); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Choose(Choice::Discard); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Choose(Choice::Save); });
     connect(Command4, &QPushButton::clicked, this, [this] { hide(); });
     CloseOnEscape(this, Command4);
 }
@@ -71,35 +60,9 @@ void DiaryFileDialog::ListPages()
     File1->addItems(QDir::current().entryList({"*.NIK"}, QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
-void DiaryFileDialog::Load()
+void DiaryFileDialog::Choose(Choice choice)
 {
-    if (editor_.LoadTextFile(Text1->text().toStdString(), true)) hide();
-}
-
-void DiaryFileDialog::Discard()
-{
-    editor_.EmptyText();
-    hide();
-}
-
-void DiaryFileDialog::Save()
-{
-    const std::string name = Text1->text().toStdString();
-    Dialogs& dialogs = context_.platform.dialogs;
-    if (const std::string problem = DiaryNameProblem(name); !problem.empty()) {
-        dialogs.Tell(problem, kTitle);
-        return;
-    }
-    if (FileSize(name) > 0 && !dialogs.Confirm("更新しますか？", "同一ファィルが存在")) return;
-    const std::string text = editor_.DiaryText();
-    if (!ConfirmUnstorableText(dialogs, text, kTitle)) return;
-    if (const FileResult result = WriteDiaryPage(name, text); !result) {
-        dialogs.Tell("日記を保存できませんでした。\n" + result.error, kTitle, DialogIcon::Critical);
-        return;
-    }
-    editor_.EmptyText();
-    hide();
-    context_.SayWithEnding("日記帳を記録");
+    emit chosen(choice, Text1->text().toStdString());
 }
 
 bool DiaryFileDialog::eventFilter(QObject* watched, QEvent* event)

@@ -3,35 +3,35 @@
 #include <QDialog>
 #include <string>
 
-#include "core/context.h"
-
-class DiaryEditorWindow;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// The diary's file dialog (EDITFILE): saves the editor's page under a name, loads a page or
-// discards the text. Shown without blocking the editor.
+// The diary's file dialog (EDITFILE): lists the pages and takes a page's name; its buttons
+// hand the name back to the editor, which loads, discards or saves and then hides the
+// dialog. Shown without blocking the editor.
 class DiaryFileDialog : public QDialog {
+    Q_OBJECT
 public:
-    DiaryFileDialog(Context& context, DiaryEditorWindow& editor, QWidget* parent = nullptr);
+    enum class Choice { Load, Discard, Save };
+
+    explicit DiaryFileDialog(QWidget* parent = nullptr);
 
     // Puts the proposed name into the name box, lists the pages and shows the dialog.
     void Propose(const std::string& name);
 
-    void Load();
-    void Discard();
-    void Save();
+signals:
+    // "読込", "破棄" or "保存" was pressed with this name in the name box.
+    void chosen(DiaryFileDialog::Choice choice, const std::string& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ListPages();
+    void Choose(Choice choice);
 
-    Context& context_;
-    DiaryEditorWindow& editor_;
     QListWidget* File1;
     QLabel* Label1;
     QLineEdit* Text1;

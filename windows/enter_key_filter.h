@@ -2,6 +2,10 @@
 
 #include <QObject>
 #include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QWidget;
 
 // Swallows Enter in the boxes it watches and reports which box it was pressed in.
 class EnterKeyFilter : public QObject {
@@ -18,3 +22,6 @@ protected:
 private:
     std::function<void(QObject*)> onEnter_;
 };
+
+// Enter in the first box of each pair is swallowed and moves the focus to the second.
+void MoveFocusOnEnter(QObject* parent, std::initializer_list<std::pair<QObject*, QWidget*>> steps);

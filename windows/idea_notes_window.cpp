@@ -14,7 +14,7 @@
 #include "notes/idea_notes_file.h"
 #include "windows/clipboard_edit.h"
 #include "windows/edit_menu.h"
-#include "windows/enter_key.h"
+#include "windows/enter_key_filter.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
 
@@ -40,8 +40,9 @@ IdeaNotesWindow::IdeaNotesWindow(Context& context, QWidget* parent) : QWidget(pa
     setWindowTitle(QString::fromUtf8(kTitle));
 
     menuBar_ = new QMenuBar(this);
-    Menuedit = AddEditMenu(
-        menuBar_, [this](EditCommand command) { ApplyEditCommand(context_.platform.clipboard, Text1, command); });
+    Menuedit = AddEditMenu(menuBar_, [this](EditCommand command) {
+        ApplyEditCommand(context_.platform.clipboard, Text1, command);
+    });
     const int top = menuBar_->sizeHint().height();
 
     List1 = new QListWidget(this);
@@ -51,7 +52,7 @@ IdeaNotesWindow::IdeaNotesWindow(Context& context, QWidget* parent) : QWidget(pa
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
     Text1->setGeometry(kMargin, top + 296, 560, 26);
-    Text1->installEventFilter(this);
+
     Command1 = MakeButton(this, "Command1", "削除", kMargin, top + 334);
     Command2 = MakeButton(this, "Command2", "採用", kMargin + 108, top + 334);
     Command3 = MakeButton(this, "Command3", "保存", kMargin + 216, top + 334);
@@ -70,6 +71,8 @@ IdeaNotesWindow::IdeaNotesWindow(Context& context, QWidget* parent) : QWidget(pa
     connect(Command3, &QPushButton::clicked, this, [this] { Save(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Cancel(); });
     CloseOnEscape(this, Command4);
+    // Enter in the note box goes to "採用", which takes the note.
+    MoveFocusOnEnter(this, {{Text1, Command2}});
 }
 
 void IdeaNotesWindow::Open()
@@ -161,24 +164,11 @@ void IdeaNotesWindow::Cancel()
     List1->clear();
 }
 
-bool IdeaNotesWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Text1 && IsEnterPress(event)) {
-        Command1->setFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void IdeaNotesWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int innerTwips = PixelsToTwips(width());
-    if (innerTwips > 200) {
-        const int narrower = Twips(std::max(0, innerTwips - 500));
-        List1->resize(narrower, List1->height());
-        Text1->resize(narrower, Text1->height());
-    }
+    List1->resize(FollowWindow(width(), 200, 500, List1->width()), List1->height());
+    Text1->resize(FollowWindow(width(), 200, 500, Text1->width()), Text1->height());
     menuBar_->resize(width(), menuBar_->sizeHint().height());
 }
 

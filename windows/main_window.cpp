@@ -7,8 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -60,7 +60,8 @@ MainWindow::MainWindow(AppState& state, Platform& platform, QWidget* parent)
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quit->setContext(Qt::WindowShortcut);
     connect(quit, &QShortcut::activated, Command2, &QPushButton::click);
-    KeepWindowsOnScreen(this);
+    // Other windows open beside the main window, clear of the speech box and the face.
+    KeepWindowsOnScreen(this, {Text1, Picture1});
     // A fixed border: the window keeps its size.
     setFixedSize(sizeHint());
 }
@@ -148,6 +149,13 @@ void MainWindow::BuildMenus()
         connect(item, &QAction::triggered, this, [this, i] { EditMenu(i); });
         mnuEditItem[static_cast<size_t>(i)] = item;
     }
+    // The address table opens over the address book, which holds the address file.
+    QAction* table = menuBar()->addAction("住所一覧表");
+    table->setObjectName("AddressTableMenu");
+    connect(table, &QAction::triggered, this, [this] {
+        OnAddressBook();
+        addressBook_->OpenAddressTable();
+    });
     Setumei = menuBar()->addAction("操作説明");
     Setumei->setObjectName("Setumei");
     connect(Setumei, &QAction::triggered, this, [this] { context_.platform.help.OpenIndex(kMainHelpFile); });

@@ -1,5 +1,6 @@
 #include "windows/print_settings_window.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -25,6 +26,27 @@ const char* const kTitle = "宛名印刷用登録";
 QString Number(int value)
 {
     return QString::number(value);
+}
+
+// What an entry control shows the user: a box's text, a list's choice, a button's mark.
+QString StateOf(const QWidget* control)
+{
+    if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+    if (const auto* option = qobject_cast<const QAbstractButton*>(control))
+        return option->isChecked() ? "1" : "0";
+    return {};
+}
+
+// The boxes, lists and option buttons inside a widget.
+QList<QWidget*> EntryControlsIn(const QWidget* area)
+{
+    QList<QWidget*> controls;
+    for (QWidget* child : area->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child) ||
+            qobject_cast<QRadioButton*>(child))
+            controls.push_back(child);
+    return controls;
 }
 int ValueOf(const QLineEdit* box)
 {
@@ -58,6 +80,55 @@ PrintSettingsWindow::PrintSettingsWindow(Context& context, QWidget* parent)
     paperPanel_->setGeometry(panel.left(), panel.top(), panel.width(), paperPanel_->sizeHint().height());
     setFixedSize(panel.right() + 8, std::max(Twips(6105), paperPanel_->geometry().bottom() + 8));
     ShowSettings();
+    RememberShown(AllControls());
+}
+
+QList<QWidget*> PrintSettingsWindow::FormatControls() const
+{
+    QList<QWidget*> controls = {Text5, Text6, Text7, Text8};
+    if (paperPanel_)
+        if (const auto* paper = paperPanel_->findChild<QWidget*>("Frame3"))
+            controls += EntryControlsIn(paper);
+    return controls;
+}
+
+QList<QWidget*> PrintSettingsWindow::AllControls() const
+{
+    QList<QWidget*> controls = EntryControlsIn(this);
+    controls.removeAll(Text11);  // the format's number chooses what is shown; it is no edit
+    // The font list's own line box mirrors its choice.
+    for (const QComboBox* combo : findChildren<QComboBox*>())
+        if (combo->lineEdit()) controls.removeAll(combo->lineEdit());
+    return controls;
+}
+
+void PrintSettingsWindow::RememberShown(const QList<QWidget*>& controls)
+{
+    for (const QWidget* control : controls) shown_[control] = StateOf(control);
+}
+
+bool PrintSettingsWindow::LeaveChanged(const QList<QWidget*>& controls)
+{
+    const bool changed = std::any_of(controls.begin(), controls.end(), [this](const QWidget* control) {
+        const auto shown = shown_.find(control);
+        return shown != shown_.end() && shown->second != StateOf(control);
+    });
+    if (!changed) return true;
+    switch (context_.platform.dialogs.MessageBox("変更を保存しますか？", DialogButtons::YesNoCancel, kTitle,
+                                                 DialogIcon::Question)) {
+        case DialogAnswer::Yes:
+            return Store();
+        case DialogAnswer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PrintSettingsWindow::reject()
+{
+    if (!LeaveChanged(AllControls())) return;
+    QDialog::reject();
 }
 
 void PrintSettingsWindow::BuildControls()
@@ -84,16 +155,18 @@ void PrintSettingsWindow::BuildControls()
         *senderBoxes[i] = box(senderNames[i], TwipsRect(840, y, 3720, 315));
     }
 
-    Frame1 = Placed(new QGroupBox(QString::fromUtf8("別名印刷"), this), "Frame1", TwipsRect(120, 2040, 2160, 720));
+    Frame1 =
+        Placed(new QGroupBox(QString::fromUtf8("別名印刷"), this), "Frame1", TwipsRect(120, 2040, 2160, 720));
     Option1 =
         Placed(new QRadioButton(QString::fromUtf8("する"), Frame1), "Option1", TwipsRect(120, 300, 900, 315));
-    Option2 =
-        Placed(new QRadioButton(QString::fromUtf8("しない"), Frame1), "Option2", TwipsRect(1080, 300, 960, 315));
-    Frame2 = Placed(new QGroupBox(QString::fromUtf8("印刷後"), this), "Frame2", TwipsRect(2400, 2040, 2400, 720));
-    Option3 =
-        Placed(new QRadioButton(QString::fromUtf8("そのまま"), Frame2), "Option3", TwipsRect(120, 300, 1080, 315));
+    Option2 = Placed(new QRadioButton(QString::fromUtf8("しない"), Frame1), "Option2",
+                     TwipsRect(1080, 300, 960, 315));
+    Frame2 =
+        Placed(new QGroupBox(QString::fromUtf8("印刷後"), this), "Frame2", TwipsRect(2400, 2040, 2400, 720));
+    Option3 = Placed(new QRadioButton(QString::fromUtf8("そのまま"), Frame2), "Option3",
+                     TwipsRect(120, 300, 1080, 315));
     Option4 = Placed(new QRadioButton(QString::fromUtf8("次ﾃﾞｰﾀへ"), Frame2), "Option4",
-                    TwipsRect(1200, 300, 1140, 315));
+                     TwipsRect(1200, 300, 1140, 315));
 
     Caption(this, "現在の単票用印刷書式", TwipsRect(120, 2940, 3000, 255));
     Text11 = box("Text11", TwipsRect(120, 3240, 600, 315));
@@ -138,11 +211,11 @@ void PrintSettingsWindow::BuildControls()
     }
 
     Command4 = Placed(new QPushButton(QString::fromUtf8("ﾌﾟﾘﾝﾀ設定"), this), "Command4",
-                     TwipsRect(4920, 5160, 1320, 495));
-    Command1 =
-        Placed(new QPushButton(QString::fromUtf8("設定記録"), this), "Command1", TwipsRect(6360, 5160, 1320, 495));
-    Command2 =
-        Placed(new QPushButton(QString::fromUtf8("設定中止"), this), "Command2", TwipsRect(7800, 5160, 1320, 495));
+                      TwipsRect(4920, 5160, 1320, 495));
+    Command1 = Placed(new QPushButton(QString::fromUtf8("設定記録"), this), "Command1",
+                      TwipsRect(6360, 5160, 1320, 495));
+    Command2 = Placed(new QPushButton(QString::fromUtf8("設定中止"), this), "Command2",
+                      TwipsRect(7800, 5160, 1320, 495));
     // No button acts as the dialog's default: only the focused one is marked and pressed by Enter.
     for (QPushButton* button : {Command4, Command1, Command2}) button->setAutoDefault(false);
 
@@ -198,9 +271,17 @@ void PrintSettingsWindow::ShowFormat()
 
 void PrintSettingsWindow::ChooseFormat(int value)
 {
+    if (!LeaveChanged(FormatControls())) {
+        // Cancel: the format shown, with its edits, stays chosen.
+        const QSignalBlocker block(VScroll1);
+        VScroll1->setValue(context_.state.print.CurrentFormat);
+        Text11->setText(Number(context_.state.print.CurrentFormat));
+        return;
+    }
     Text11->setText(Number(value));
     context_.state.print.CurrentFormat = value;
     ShowFormat();
+    RememberShown(FormatControls());
 }
 
 void PrintSettingsWindow::TakeNumber(QLineEdit* box, QScrollBar* scroll)
@@ -247,9 +328,9 @@ bool PrintSettingsWindow::ConfirmUnwritableCharacters()
     return ConfirmUnstorableText(context_.platform.dialogs, texts, kTitle);
 }
 
-void PrintSettingsWindow::Save()
+bool PrintSettingsWindow::Store()
 {
-    if (!ConfirmUnwritableCharacters()) return;
+    if (!ConfirmUnwritableCharacters()) return false;
     PrintSettings& print = context_.state.print;
     print.AlternativeNameOption = Option1->isChecked() ? 1 : 0;
     print.AfterPrintOption = Option4->isChecked() ? std::string("1") : std::string();
@@ -269,5 +350,11 @@ void PrintSettingsWindow::Save()
     for (const SettingsFileFailure& failure : failures)
         context_.platform.dialogs.Tell(failure.fileName + "に書き込めませんでした。\n" + failure.error,
                                        kTitle, DialogIcon::Exclamation);
-    accept();
+    RememberShown(AllControls());
+    return true;
+}
+
+void PrintSettingsWindow::Save()
+{
+    if (Store()) accept();
 }

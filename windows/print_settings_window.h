@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <map>
 
 #include "core/context.h"
 
@@ -21,6 +22,9 @@ class PrintSettingsWindow : public QDialog {
 public:
     explicit PrintSettingsWindow(Context& context, QWidget* parent = nullptr);
 
+    // "設定中止", Esc and the frame: asks first when a box differs from what it showed.
+    void reject() override;
+
 signals:
     // The name of the format now current, for the address book's format box.
     void formatShown(const QString& name);
@@ -36,7 +40,16 @@ private:
     // Enter in a number box: the value read from the box, kept within the scroll bar's range.
     void TakeNumber(QLineEdit* box, QScrollBar* scroll);
     void ChoosePrinter();
+    // "設定記録" without closing: false when the user declined to write.
+    bool Store();
     void Save();
+    // The boxes of the shown single-sheet format, here and in the paper part.
+    QList<QWidget*> FormatControls() const;
+    QList<QWidget*> AllControls() const;
+    void RememberShown(const QList<QWidget*>& controls);
+    // Before the given controls are replaced: asks "変更を保存しますか？" when one differs
+    // from what it showed; Yes stores everything. False when the user stays.
+    bool LeaveChanged(const QList<QWidget*>& controls);
     bool ConfirmUnwritableCharacters();
     std::array<QLineEdit*, 10> LayoutBoxes() const;
 
@@ -51,4 +64,5 @@ private:
     QScrollBar *VScroll1, *VScroll2, *VScroll3, *VScroll4;
     QPushButton *Command1, *Command2, *Command4;
     PaperSettingsPanel* paperPanel_ = nullptr;  // the paper, beside the boxes above
+    std::map<const QWidget*, QString> shown_;   // what each entry control showed when filled
 };

@@ -26,6 +26,13 @@ inline QRect TwipsRect(int left, int top, int width, int height)
 {
     return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
 }
+// The pixels a control takes along one side of a resized window: the window's length less
+// lessTwips once the window is longer than aboveTwips, else the control keeps its current.
+inline int FollowWindow(int windowPixels, int aboveTwips, int lessTwips, int current)
+{
+    const int twips = PixelsToTwips(windowPixels);
+    return twips > aboveTwips ? Twips(twips > lessTwips ? twips - lessTwips : 0) : current;
+}
 
 // The program holds its texts as UTF-8 std::string.
 inline QString ToQt(const std::string& text)

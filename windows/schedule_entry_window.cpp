@@ -7,6 +7,7 @@
 #include "schedule/parse_date.h"
 #include "schedule/schedule_file.h"
 #include "schedule/schedule_line.h"
+#include "schedule/schedule_target.h"
 #include "windows/edit_menu.h"
 #include "windows/enter_key_filter.h"
 #include "windows/qt_glue.h"
@@ -65,6 +66,8 @@ void ScheduleEntryWindow::Prepare()
     Text2->clear();
     Text3->clear();
     Label4->setText(ToQt("予定を登録して欲しい" + context_.state.words.ending));
+    // A window closed from its buttons would otherwise open again with the focus on one of them.
+    Text1->setFocus();
 }
 
 void ScheduleEntryWindow::OnEnter(QObject* box)
@@ -109,7 +112,8 @@ void ScheduleEntryWindow::Register()
     const std::string record = BuildScheduleLine(first.DateText, last.DateText, TextOf(Text3));
     if (!ConfirmUnstorableText(context_.platform.dialogs, record, kTitle.toStdString())) return;
     context_.SayWithEnding(record + "をスケジュールに登録完了");
-    const FileResult appended = AppendAppointment(context_.state.config.ScheduleFileName, record);
+    const FileResult appended =
+        AppendAppointment(context_.state.config.ScheduleFileName, record, FilesInOtherUse(context_.state));
     if (!appended) {
         // The boxes stay filled so that nothing typed is lost.
         context_.SayWithEnding("スケジュールに書き込めなかった（" + appended.error + "）");

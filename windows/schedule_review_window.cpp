@@ -13,6 +13,7 @@
 #include "schedule/calendar_marks.h"
 #include "schedule/parse_date.h"
 #include "schedule/schedule_line.h"
+#include "schedule/schedule_target.h"
 #include "windows/archive_viewer_window.h"
 #include "windows/edit_menu.h"
 #include "windows/enter_key_filter.h"
@@ -121,8 +122,10 @@ ScheduleReviewWindow::ScheduleReviewWindow(Context& context, QWidget* parent)
     connect(Command8, &QPushButton::clicked, this, [this] { StepCalendar(+1); });
     connect(Command11, &QPushButton::clicked, this, [this] { OpenTidyWindow(); });
     connect(Command12, &QPushButton::clicked, this, [this] { OpenArchiveViewer(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { ChangeOrAdd(ListKind::Appointments); });
-    connect(Command5, &QPushButton::clicked, this, [this] { ChangeOrAdd(ListKind::Xdays); });
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { ChangeOrAdd(ListKind::Appointments, ChosenRow(List1)); });
+    connect(Command5, &QPushButton::clicked, this,
+            [this] { ChangeOrAdd(ListKind::Xdays, ChosenRow(List2)); });
     connect(Command3, &QPushButton::clicked, this, [this] { Delete(ListKind::Appointments); });
     connect(Command9, &QPushButton::clicked, this, [this] { Delete(ListKind::Xdays); });
     connect(Command10, &QPushButton::clicked, this, [this] { MarkXdayDone(); });
@@ -229,6 +232,7 @@ void ScheduleReviewWindow::ShowLines(ListKind kind)
     QListWidget* list = ListOf(kind);
     const QSignalBlocker blocker(list);
     const ScheduleList& lines = review_.Lines(kind);
+    if (loadedKind_ == kind) loadedItem_ = nullptr;  // the list's items are made anew
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(lines.size()));
     for (size_t row = 0; row < lines.size(); ++row) texts.push_back(ToQt(lines.Text(row)));
@@ -270,15 +274,67 @@ void ScheduleReviewWindow::ClearBoxes()
     Text1->clear();
     Text2->clear();
     Text3->clear();
+    review_.BoxesLoaded({});
+    loadedItem_ = nullptr;
 }
 
-void ScheduleReviewWindow::SplitIntoBoxes(const QListWidgetItem* item)
+ScheduleLineParts ScheduleReviewWindow::ShownBoxes() const
 {
-    if (!item) return;
+    return {TextOf(Text1), TextOf(Text2), TextOf(Text3)};
+}
+
+ScheduleReviewWindow::Leave ScheduleReviewWindow::LeaveEditedBoxes()
+{
+    if (!review_.BoxesChanged(ShownBoxes())) return Leave::Unchanged;
+    switch (context_.platform.dialogs.MessageBox("変更を保存しますか？", DialogButtons::YesNoCancel, kTitle,
+                                                 DialogIcon::Question)) {
+        case DialogAnswer::Yes: {
+            const int row = loadedItem_ ? ListOf(loadedKind_)->row(loadedItem_) : -1;
+            return ChangeOrAdd(loadedKind_, row) ? Leave::Adopted : Leave::Stay;
+        }
+        case DialogAnswer::No:
+            return Leave::Dropped;
+        default:
+            return Leave::Stay;
+    }
+}
+
+void ScheduleReviewWindow::SplitIntoBoxes(QListWidgetItem* item)
+{
+    // A click and the selection it makes both report the choice; the second one finds the
+    // boxes filled already, or, after Cancel, the line no longer chosen.
+    if (!item || !item->isSelected()) return;
+    QListWidget* list = item->listWidget();
+    const ListKind kind = list == List1 ? ListKind::Appointments : ListKind::Xdays;
+    const bool edited = item == loadedItem_;
+    switch (LeaveEditedBoxes()) {
+        case Leave::Stay: {
+            // The choice goes back to the line the boxes hold.
+            ClearSelection(kind);
+            if (loadedItem_) {
+                const QSignalBlocker blocker(ListOf(loadedKind_));
+                ListOf(loadedKind_)->setCurrentItem(loadedItem_);
+            }
+            return;
+        }
+        case Leave::Adopted:
+            if (edited) return;  // the chosen line was the one edited: it stands changed in the list
+            {
+                const QSignalBlocker blocker(list);
+                list->setCurrentItem(item);
+            }
+            break;
+        case Leave::Unchanged:
+        case Leave::Dropped:
+            break;
+    }
     const ScheduleLineParts parts = SplitScheduleLine(item->text().toStdString());
     Text1->setText(ToQt(parts.firstDate));
     Text2->setText(ToQt(parts.lastDate));
     Text3->setText(ToQt(parts.content));
+    review_.BoxesLoaded(parts);
+    loadedItem_ = item;
+    loadedKind_ = kind;
 }
 
 void ScheduleReviewWindow::OnEnter(QObject* box)
@@ -302,28 +358,29 @@ void ScheduleReviewWindow::OnEnter(QObject* box)
     (box == Text1 ? Text2 : Text3)->setFocus();
 }
 
-void ScheduleReviewWindow::ChangeOrAdd(ListKind kind)
+bool ScheduleReviewWindow::ChangeOrAdd(ListKind kind, int row)
 {
     const DateResult first = ParseDate(context_, TextOf(Text1));
     if (first.Rejected()) {
         Text1->setFocus();
-        return;
+        return false;
     }
     std::string lastDate;
     if (!Text2->text().isEmpty()) {
         const DateResult last = ParseDate(context_, TextOf(Text2));
         if (last.Rejected()) {
             Text2->setFocus();
-            return;
+            return false;
         }
         lastDate = last.DateText;
     }
     const bool contentEmpty = Text3->text().isEmpty();
     const std::string line = BuildScheduleLine(first.DateText, lastDate, TextOf(Text3));
-    RemoveRow(kind, ChosenRow(ListOf(kind)));
+    RemoveRow(kind, row);
     ClearBoxes();
     if (contentEmpty) Text3->setFocus();
     InsertLine(kind, line);
+    return true;
 }
 
 void ScheduleReviewWindow::Delete(ListKind kind)
@@ -362,24 +419,47 @@ void ScheduleReviewWindow::ArchivePastLines(ListKind kind)
     ShowLines(kind);
 }
 
-void ScheduleReviewWindow::Save()
+bool ScheduleReviewWindow::WriteSchedule()
 {
-    if (!ConfirmUnstorableText(context_.platform.dialogs, review_.TypedTexts(), kTitle)) return;
-    const FileResult saved = review_.Save(review_.Path());
+    if (!ConfirmUnstorableText(context_.platform.dialogs, review_.TypedTexts(), kTitle)) return false;
+    const FileResult saved = review_.Save(review_.Path(), FilesInOtherUse(context_.state));
     if (!saved) {
         // The lists stay in the window, so the user can try again.
         context_.platform.dialogs.Tell("スケジュールを保存できなかった。\n" + saved.error, kTitle);
         context_.SayWithEnding("スケジュールを保存できなかった");
-        return;
+        return false;
     }
     context_.SayWithEnding("スケジュールの変更を完了");
+    return true;
+}
+
+void ScheduleReviewWindow::CloseDecided()
+{
+    closing_ = true;
     close();
+    closing_ = false;
+}
+
+void ScheduleReviewWindow::Save()
+{
+    if (LeaveEditedBoxes() == Leave::Stay || !WriteSchedule()) return;
+    CloseDecided();
 }
 
 void ScheduleReviewWindow::Cancel()
 {
-    context_.SayWithEnding("スケジュールの変更を中止");
-    close();
+    switch (LeaveEditedBoxes()) {
+        case Leave::Stay:
+            return;
+        case Leave::Adopted:
+            // Yes: the typed line is saved with the lists.
+            if (WriteSchedule()) CloseDecided();
+            return;
+        case Leave::Unchanged:
+        case Leave::Dropped:
+            context_.SayWithEnding("スケジュールの変更を中止");
+            CloseDecided();
+    }
 }
 
 ScheduleTidyWindow* ScheduleReviewWindow::OpenTidyWindow()
@@ -401,6 +481,14 @@ ArchiveViewerWindow* ScheduleReviewWindow::OpenArchiveViewer()
 
 void ScheduleReviewWindow::closeEvent(QCloseEvent* event)
 {
+    // Closed by its frame: typed text in the boxes is asked about as "中止" asks.
+    if (!closing_) {
+        const Leave leave = LeaveEditedBoxes();
+        if (leave == Leave::Stay || (leave == Leave::Adopted && !WriteSchedule())) {
+            event->ignore();
+            return;
+        }
+    }
     if (tidy_) tidy_->close();
     QWidget::closeEvent(event);
 }

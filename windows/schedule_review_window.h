@@ -49,13 +49,22 @@ private:
     void ClearSelection(ListKind kind);
     void ClearBoxes();
 
-    void SplitIntoBoxes(const QListWidgetItem* item);
+    void SplitIntoBoxes(QListWidgetItem* item);
     void OnEnter(QObject* box);
-    void ChangeOrAdd(ListKind kind);
+    // Puts the boxes into the list in place of the given row (-1: as a new line); false when
+    // a date is rejected.
+    bool ChangeOrAdd(ListKind kind, int row);
     void Delete(ListKind kind);
     void MarkXdayDone();
+    // Before the boxes are replaced or the window closes: typed text in them is asked about
+    // ("変更を保存しますか？"); Yes puts it into the list the boxes came from.
+    enum class Leave { Unchanged, Adopted, Dropped, Stay };
+    Leave LeaveEditedBoxes();
+    ScheduleLineParts ShownBoxes() const;
+    bool WriteSchedule();
     void Save();
     void Cancel();
+    void CloseDecided();
 
     Context& context_;
     ScheduleReview review_;  // the lists being edited
@@ -63,6 +72,10 @@ private:
     int calendarYear_ = 2000;
     int calendarMonth_ = 1;
     QPointer<ScheduleTidyWindow> tidy_;
+    // The line the boxes were filled from (none for typed text) and its list.
+    QListWidgetItem* loadedItem_ = nullptr;
+    ListKind loadedKind_ = ListKind::Appointments;
+    bool closing_ = false;  // a button has decided the close already
 
     std::array<QPushButton*, 3> Command6;
     std::array<QLabel*, 21> Label2;

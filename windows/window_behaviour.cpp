@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -45,9 +47,58 @@ QWidget* Anchor(QWidget* window, QWidget* mainWindow)
     return nullptr;
 }
 
+// The frame moved inside the screen's area; the top left corner wins when it cannot fit.
+QRect PulledInside(QRect outer, const QRect& area)
+{
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height() + 1)));
+    return outer;
+}
+
+// Where a window of the outer size given opens beside the main window's frame: the first of
+// right, below, left and above that lies wholly in the screen's area; else the one of them
+// that, pulled onto the screen, covers least of the main window and none of the widgets to
+// keep in sight; else just below those widgets.
+QRect BesideMainWindow(QSize size, const QWidget* mainWindow, const QList<const QWidget*>& inSight,
+                       const QRect& area)
+{
+    const QRect main = mainWindow->frameGeometry();
+    const QRect candidates[] = {
+        QRect(QPoint(main.right() + 1, main.top()), size),
+        QRect(QPoint(main.left(), main.bottom() + 1), size),
+        QRect(QPoint(main.left() - size.width(), main.top()), size),
+        QRect(QPoint(main.left(), main.top() - size.height()), size),
+    };
+    for (const QRect& candidate : candidates)
+        if (area.contains(candidate)) return candidate;
+    QList<QRect> keep;
+    int bottom = main.top();
+    for (const QWidget* widget : inSight) {
+        keep.push_back(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+        bottom = std::max(bottom, keep.back().bottom());
+    }
+    std::optional<QRect> best;
+    long long bestCover = 0;
+    for (const QRect& candidate : candidates) {
+        const QRect pulled = PulledInside(candidate, area);
+        if (std::any_of(keep.begin(), keep.end(), [&](const QRect& r) { return r.intersects(pulled); }))
+            continue;
+        const QRect covered = pulled.intersected(main);
+        const long long cover = static_cast<long long>(covered.width()) * covered.height();
+        if (!best || cover < bestCover) {
+            best = pulled;
+            bestCover = cover;
+        }
+    }
+    return best ? *best : QRect(QPoint(main.left(), bottom + 1), size);
+}
+
 class WindowPlacer : public QObject {
 public:
-    explicit WindowPlacer(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {}
+    WindowPlacer(QWidget* mainWindow, const QList<const QWidget*>& inSight)
+        : QObject(mainWindow), main_(mainWindow), inSight_(inSight)
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -55,13 +106,14 @@ public:
             auto* widget = static_cast<QWidget*>(watched);
             const Qt::WindowType type = widget->windowType();
             if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog))
-                PlaceOnScreen(widget, main_);
+                PlaceOnScreen(widget, main_, inSight_);
         }
         return false;
     }
 
 private:
     QPointer<QWidget> main_;
+    QList<const QWidget*> inSight_;  // children of the main window, so they live as long as it
 };
 
 }  // namespace
@@ -76,12 +128,12 @@ void CloseOnEscape(QWidget* window, QAction* closeAction)
     QObject::connect(EscapeShortcut(window), &QShortcut::activated, closeAction, &QAction::trigger);
 }
 
-void KeepWindowsOnScreen(QWidget* mainWindow)
+void KeepWindowsOnScreen(QWidget* mainWindow, const QList<const QWidget*>& inSight)
 {
-    qApp->installEventFilter(new WindowPlacer(mainWindow));
+    qApp->installEventFilter(new WindowPlacer(mainWindow, inSight));
 }
 
-void PlaceOnScreen(QWidget* window, QWidget* mainWindow)
+void PlaceOnScreen(QWidget* window, QWidget* mainWindow, const QList<const QWidget*>& inSight)
 {
     // The window manager places the main window itself on its first showing.
     if (window == mainWindow && !window->testAttribute(Qt::WA_Moved)) return;
@@ -99,10 +151,23 @@ void PlaceOnScreen(QWidget* window, QWidget* mainWindow)
                 window->size().grownBy(frame));
     if (!window->property(kPlaced).toBool()) {
         window->setProperty(kPlaced, true);
-        if (QWidget* anchor = Anchor(window, mainWindow)) outer.moveCenter(anchor->frameGeometry().center());
+        if (QWidget* anchor = Anchor(window, mainWindow)) {
+            if (anchor == mainWindow) {
+                outer = BesideMainWindow(outer.size(), mainWindow, inSight, area);
+                // Below the speech box and the face, a window that reaches past the screen's
+                // bottom is made as short as it allows rather than pulled up over them.
+                const int room = area.bottom() - outer.top() + 1 - frame.top() - frame.bottom();
+                if (outer.bottom() > area.bottom() && room >= window->minimumSizeHint().height() &&
+                    room >= window->minimumHeight()) {
+                    window->resize(window->width(), room);
+                    outer.setHeight(room + frame.top() + frame.bottom());
+                }
+            } else
+                outer.moveCenter(anchor->frameGeometry().center());
+        }
     }
-    // Pull the frame inside the screen; the top left corner wins when it cannot fit.
-    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
-    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height() + 1)));
-    window->move(outer.topLeft());
+    outer = PulledInside(outer, area);
+    // Placed by its inner geometry: a window not yet shown has no frame, and the window
+    // manager puts the frame around the inner area where it is told.
+    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }

@@ -5,6 +5,8 @@
 //   tomoka-bench-job list DAT                    a list page with a name condition
 //   tomoka-bench-job import CSV DAT              CSV import (the encoding told as the window tells it)
 //   tomoka-bench-job export DAT CSV              CSV export
+//   tomoka-bench-job make-vcard COUNT FOLDER     the sample vCard file of COUNT cards
+//   tomoka-bench-job vcard-import VCF DAT        vCard import as the conversion window runs it
 //   tomoka-bench-job schedule-load SCH           what the review window reads when it opens
 //   tomoka-bench-job schedule-rewrite SCH        load, sort and rewrite the schedule file
 // Exit status 0 when the job did its work, 1 when it failed, 2 for a wrong call. With
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "address/address_book.h"
 #include "address/address_file.h"
 #include "address/address_list.h"
 #include "address/address_search.h"
@@ -25,12 +28,14 @@
 #include "address/csv_export.h"
 #include "address/csv_import.h"
 #include "address/csv_line.h"
+#include "address/vcard_exchange.h"
 #include "bench/jobs/peak_report.h"
 #include "bench/jobs/sample_data.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
 #include "schedule/schedule_file.h"
 #include "schedule/schedule_review.h"
+#include "tests/support/fake_world.h"
 
 namespace {
 
@@ -71,6 +76,19 @@ int Export(const std::string& dat, const std::string& csv)
     return ExportCsv(file, csv, kCsvQuoted).writeFailed ? 1 : 0;
 }
 
+int VcardImport(const std::string& vcf, const std::string& dat)
+{
+    RemoveFile(dat);
+    AddressFile file;
+    if (!file.Open(dat)) return 1;
+    // The window's action itself, every question answered with OK.
+    TestWorld world;
+    AddressBook book(world.context, file);
+    world.dialogs.answers.assign(8, DialogAnswer::Ok);
+    ImportVcardFile(book, vcf);
+    return file.RecordCount() > 0 ? 0 : 1;
+}
+
 int ScheduleLoad(const std::string& path)
 {
     const ScheduleContent content = LoadSchedule(path);
@@ -105,6 +123,8 @@ int Job(const std::vector<std::string>& args)
     if (job == "list" && args.size() == 2) return List(args[1]);
     if (job == "import" && args.size() == 3) return Import(args[1], args[2]);
     if (job == "export" && args.size() == 3) return Export(args[1], args[2]);
+    if (job == "make-vcard" && args.size() == 3) return MakeVcardSample(std::atoi(args[1].c_str()), args[2]);
+    if (job == "vcard-import" && args.size() == 3) return VcardImport(args[1], args[2]);
     if (job == "schedule-load" && args.size() == 2) return ScheduleLoad(args[1]);
     if (job == "schedule-rewrite" && args.size() == 2) return ScheduleRewrite(args[1]);
     std::fprintf(stderr, "usage: see the comment at the top of bench/jobs/bench_job.cpp\n");

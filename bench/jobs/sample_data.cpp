@@ -41,9 +41,9 @@ std::string RandomDate(std::mt19937& random)
     return date;
 }
 
-// The appointment marker, 70% appointments (every fifth a range), the X-day marker and
-// X-days, with Japanese content, in random order.
-std::string ScheduleBytes(int count)
+}  // namespace
+
+std::string ScheduleSampleBytes(int count)
 {
     std::mt19937 random(42);
     std::vector<std::string> lines = {kAppointmentMarker};
@@ -62,8 +62,6 @@ std::string ScheduleBytes(int count)
     return EncodeLines(lines);
 }
 
-}  // namespace
-
 int MakeSamples(int count, const std::string& folder)
 {
     const std::string n = std::to_string(count);
@@ -75,7 +73,7 @@ int MakeSamples(int count, const std::string& folder)
         records.append(record.data(), record.size());
     }
     if (!WriteFileAtomic(dat, records)) return 1;
-    if (!WriteFileAtomic(folder + "/SCHED-" + n + ".SCH", ScheduleBytes(count))) return 1;
+    if (!WriteFileAtomic(folder + "/SCHED-" + n + ".SCH", ScheduleSampleBytes(count))) return 1;
     AddressFile file;
     if (!file.Open(dat)) return 1;
     for (const std::string& csv : {folder + "/ALL-" + n + ".CSV", folder + "/ALL-" + n + "-UTF8.CSV"})
@@ -84,4 +82,28 @@ int MakeSamples(int count, const std::string& folder)
     if (ExportCsv(file, folder + "/ALL-" + n + "-UTF8.CSV", kCsvQuoted, {}, CsvEncoding::Utf8).writeFailed)
         return 1;
     return 0;
+}
+
+int MakeVcardSample(int count, const std::string& folder)
+{
+    AppendSession out(folder + "/CARDS-" + std::to_string(count) + ".VCF");
+    if (!out.Opened()) return 1;
+    std::string cards;
+    for (int i = 0; i < count; ++i) {
+        const AddressFields f = SampleFields(i);
+        const std::string n = std::to_string(i);
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎" + n + ";;;\r\nFN:山田 太郎" + n +
+                 "\r\nX-PHONETIC-LAST-NAME:やまだ\r\nX-PHONETIC-FIRST-NAME:たろう\r\nTEL;TYPE=CELL:" +
+                 f[AddressField::Phone2] + "\r\nTEL;TYPE=HOME:" + f[AddressField::Phone1] +
+                 "\r\nTEL;TYPE=FAX:03-1234-5679\r\nADR;TYPE=HOME:;;" + f[AddressField::Address] + ";;;" +
+                 f[AddressField::PostalCode] + ";日本\r\nEMAIL;TYPE=HOME:taro" + n +
+                 "@example.jp\r\nBDAY:1970-01-" + std::to_string(i % 18 + 10) + "\r\nNOTE:年賀状は毎年\\n" +
+                 f[AddressField::Notes2] + "\r\nEND:VCARD\r\n";
+        if (cards.size() >= (1 << 20)) {
+            if (!out.Write(cards)) return 1;
+            cards.clear();
+        }
+    }
+    if (!out.Write(cards)) return 1;
+    return out.Finish() ? 0 : 1;
 }

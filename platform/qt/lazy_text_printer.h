@@ -22,6 +22,11 @@ public:
     {
         Get().Preview(title, print);
     }
+    bool PreviewBeforePrinting(const std::string& title,
+                               const std::function<void(TextPrinter&)>& print) override
+    {
+        return Get().PreviewBeforePrinting(title, print);
+    }
     void Hold() override { Get().Hold(); }
     void Release() override { Get().Release(); }
 

@@ -46,6 +46,9 @@ DialogAnswer QtDialogs::MessageBox(const std::string& text, DialogButtons button
         case DialogButtons::YesNo:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             break;
+        case DialogButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
     }
     switch (box.exec()) {
         case QMessageBox::Ok:

@@ -89,7 +89,7 @@ void QtHelpViewer::ShowOwnHelp(const QString& page)
     if (!window_) {
         window_ = new QTextBrowser;
         window_->setObjectName(QStringLiteral("TOMOHELP"));
-        window_->setWindowTitle(QStringLiteral("TOMOKAHELP"));
+        window_->setWindowTitle(QStringLiteral("操作説明"));
         window_->resize(640, 520);
         // Esc closes the help, as it closes every other window.
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);

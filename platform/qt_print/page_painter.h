@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QString>
 #include <QTransform>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,8 @@ private:
     long long line_ = 0;  // on the current page; may pass the page after empty lines
     std::optional<QFont> textFont_;
     std::optional<QFontMetricsF> textMetrics_;
+    double textEmAscent_ = 0.88;
+    std::map<std::string, double> emAscents_;  // by font family
     std::string textFontFamily_;
     double textFontSize_ = 0;
     QHash<QString, double> advances_;  // of the texts drawn in textFont_

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/qt_print/page_painter.h"
+#include "platform/qt_print/run_preview_dialog.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void QtTextPrinter::EndJob()
 {
     if (!document_ || !document_->jobOpen) return;
     document_->jobOpen = false;
-    if (document_->pdfPath.isEmpty()) {
+    if (document_->pdfPath.isEmpty() && holds_ == 0) {
         EndDocument();
         return;
     }
@@ -175,7 +176,13 @@ void QtTextPrinter::EndJob()
 
 void QtTextPrinter::Release()
 {
-    if (holds_ > 0 && --holds_ == 0 && document_ && document_->jobsEnded) QueueFinish();
+    if (holds_ == 0 || --holds_ > 0 || !document_ || !document_->jobsEnded) return;
+    // The jobs ended while held go to a printer as one print job, now.
+    if (document_->pdfPath.isEmpty()) {
+        if (!document_->jobOpen) EndDocument();
+        return;
+    }
+    QueueFinish();
 }
 
 void QtTextPrinter::QueueFinish()
@@ -239,4 +246,24 @@ void QtTextPrinter::Preview(const std::string& title, const std::function<void(T
         painter.End();
     });
     dialog.exec();
+}
+
+bool QtTextPrinter::PreviewBeforePrinting(const std::string& title,
+                                          const std::function<void(TextPrinter&)>& print)
+{
+    JobRecording recording;
+    print(recording);
+    if (document_) EndDocument();
+    QPrinter& printer = Printer();
+    printer.setCopyCount(1);
+    // Only the preview paints on the printer here; the caller prints afterwards.
+    RunPreviewDialog dialog(
+        printer, QString::fromStdString(title),
+        [&recording](QPrinter& target) {
+            PagePainter painter(target, true);
+            recording.PaintOn(painter);
+            painter.End();
+        },
+        QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }

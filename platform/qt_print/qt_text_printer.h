@@ -13,7 +13,8 @@ class QPrinter;
 // byte, to the printer chosen in the print dialog, or to a PDF file in the working
 // directory when no printer is installed. A job stays open across lines until EndJob().
 //
-// On a printer every job is one print job. In a PDF file the jobs ended during one turn of
+// On a printer every job is one print job, and the jobs ended while the printer is held are
+// one print job together. In a PDF file the jobs ended during one turn of
 // the event loop (one action of the user: a sheet of labels after another, the copies of a
 // postcard) are pages of one document, each job from a new page; the file is finished and
 // the user told once, when control returns to the event loop (or when the printer goes);
@@ -32,6 +33,8 @@ public:
     void SetPaper(const PaperSize& paper) override;
     void PrintPage(const PageDrawing& page) override;
     void Preview(const std::string& title, const std::function<void(TextPrinter&)>& print) override;
+    bool PreviewBeforePrinting(const std::string& title,
+                               const std::function<void(TextPrinter&)>& print) override;
     void Hold() override { ++holds_; }
     void Release() override;
 

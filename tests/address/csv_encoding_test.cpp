@@ -128,3 +128,32 @@ TEST_F(CsvEncodingTest, Utf8ExportWithAMarkReadsBackThroughImport)
     EXPECT_EQ(DecodeRecord(*back.ReadRecord(1)), NamedFields("山田"));
     EXPECT_EQ(DecodeRecord(*back.ReadRecord(2)), NamedFields("ﾔﾏﾀﾞ"));
 }
+
+TEST_F(CsvEncodingTest, TheWholeFileDecidesAndLinesNotInTheChosenEncodingAreListedFirst)
+{
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    // Five UTF-8 names and one CP932 line at the end.
+    std::string bytes;
+    for (int i = 0; i < 5; ++i) bytes += ",,山田" + std::to_string(i) + "\r\n";
+    bytes += EncodeCp932(",,佐藤\r\n");
+    WriteBytes("IN.CSV", bytes);
+    const CsvEncodingCheck check = CheckCsvEncoding("IN.CSV");
+    EXPECT_TRUE(check.looksUtf8);
+    EXPECT_EQ(check.notUtf8.first, std::vector<std::int64_t>{6});
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Yes, DialogAnswer::Cancel};
+    ImportCsvFile(book, "IN.CSV");
+    ASSERT_EQ(world.dialogs.messages.size(), 3u);
+    EXPECT_NE(world.dialogs.messages[2].text.find("UTF-8として読めない"), std::string::npos);
+    EXPECT_NE(world.dialogs.messages[2].text.find("\n6行目"), std::string::npos);
+    EXPECT_EQ(file.RecordCount(), 0);
+
+    // A CP932 file with a byte that is text in neither: named by its line, and on OK read.
+    WriteBytes("IN.CSV", EncodeCp932(",,山田\r\n,,佐藤\r\n") + ",,\xA0\r\n");
+    world.dialogs.messages.clear();
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
+    ImportCsvFile(book, "IN.CSV");
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    EXPECT_NE(world.dialogs.messages[1].text.find("Shift-JISとして読めない"), std::string::npos);
+    EXPECT_NE(world.dialogs.messages[1].text.find("\n3行目"), std::string::npos);
+    EXPECT_EQ(file.RecordCount(), 3);
+}

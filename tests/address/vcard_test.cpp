@@ -4,6 +4,8 @@
 
 #include "address/vcard_exchange.h"
 #include "core/cp932.h"
+#include "core/text.h"
+#include "core/utf8.h"
 #include "tests/address/address_fixture.h"
 #include "tests/support/test_world.h"
 
@@ -106,7 +108,10 @@ TEST_F(VcardTest, ReadsSeveralVersionThreeCards)
     EXPECT_EQ(cards[0].fields[AddressField::Name], "Robin Sample");
     EXPECT_EQ(cards[0].fields[AddressField::Address], "6544 Long Drive, Raleigh, NC, U.S.A.");
     EXPECT_EQ(cards[0].fields[AddressField::PostalCode], "27613-3502");
-    EXPECT_EQ(cards[0].fields[AddressField::Phone2], "+1-919-555-9564");
+    // The fax is no phone number: it is listed.
+    EXPECT_EQ(cards[0].fields[AddressField::Phone1], "+1-919-555-9515");
+    EXPECT_EQ(cards[0].fields[AddressField::Phone2], "");
+    EXPECT_TRUE(Mentions(cards[0], "FAX +1-919-555-9564"));
     EXPECT_TRUE(Mentions(cards[0], "メール robin@example.com"));
     EXPECT_EQ(cards[1].fields[AddressField::Name], "Jo Sample");
     EXPECT_EQ(cards[1].fields[AddressField::Birthday], "19531015");
@@ -183,4 +188,177 @@ TEST_F(VcardTest, ImportListsLossesFirstAndExportAppendsEveryLiveRecord)
     ExportVcardFile(book, "JYUSHO.CSV");
     EXPECT_EQ(ReadBytes("JYUSHO.CSV"), "a\r\n");
     EXPECT_EQ(world.dialogs.messages.size(), 2u);
+}
+
+TEST_F(VcardTest, ReadsAJapanesePhonesVersionTwoOneExport)
+{
+    const std::vector<VcardContact> cards = ReadFixture("phone_v21_sjis.vcf");
+    // The agent's card is a card of its own, given before the card that holds it; the card
+    // with only an e-mail address is read, to be listed rather than added.
+    ASSERT_EQ(cards.size(), 3u);
+    const AddressFields& agent = cards[0].fields;
+    EXPECT_EQ(agent[AddressField::Name], "秘書 花子");
+    EXPECT_EQ(agent[AddressField::Phone1], "03-9999-0000");
+    const VcardContact& keiko = cards[1];
+    const AddressFields& f = keiko.fields;
+    EXPECT_EQ(f[AddressField::Name], "高橋 恵子");
+    EXPECT_EQ(f[AddressField::Furigana], "ﾀｶﾊｼ ｹｲｺ");
+    EXPECT_EQ(f[AddressField::Phone1], "03-3333-4444");
+    EXPECT_EQ(f[AddressField::Phone2], "090-7777-8888");
+    EXPECT_EQ(f[AddressField::Address], "〒150-0001 東京都渋谷区");
+    EXPECT_EQ(f[AddressField::Notes1], "保存先 C:\\temp\\new");
+    for (const char* lost : {"FAX 03-1111-2222", "ポケベル 020-555-6666", "メール keiko@example.jp"})
+        EXPECT_TRUE(Mentions(keiko, lost)) << lost;
+    EXPECT_FALSE(Mentions(keiko, "音声"));
+    EXPECT_TRUE(IsEmptyCard(cards[2]));
+    EXPECT_FALSE(IsEmptyCard(keiko));
+}
+
+TEST_F(VcardTest, ReadsLineEndsReadingsAndMarksAsOtherProgramsWriteThem)
+{
+    struct Case {
+        const char* what;
+        std::string card;
+        AddressField field;
+        const char* expected;
+    };
+    const auto card = [](const std::string& body, const std::string& end = "\r\n") {
+        std::string text = "BEGIN:VCARD" + end + "VERSION:3.0" + end;
+        size_t start = 0;
+        while (start < body.size()) {
+            const size_t stop = body.find('|', start);
+            text += body.substr(start, stop - start) + end;
+            if (stop == std::string::npos) break;
+            start = stop + 1;
+        }
+        return text + "END:VCARD" + end;
+    };
+    const Case cases[] = {
+        {"CR CR LF line ends", card("FN:山田 花子|NOTE:一行目\\n二|  行目", "\r\r\n"), AddressField::Notes2,
+         "二 行目"},
+        {"CR line ends", card("FN:山田 花子|TEL:03-1", "\r"), AddressField::Phone1, "03-1"},
+        {"SORT-AS with a comma", card("N;SORT-AS=\"たなか,じろう\":田中;次郎;;;"), AddressField::Furigana,
+         "たなか じろう"},
+        {"SORT-AS with a semicolon", card("N;SORT-AS=\"あんどう;ろいど\":安藤;ろいど;;;"),
+         AddressField::Furigana, "あんどう ろいど"},
+        {"SORT-STRING of vCard 3.0", card("FN:a|SORT-STRING:すずき いちろう"), AddressField::Furigana,
+         "すずき いちろう"},
+        {"a yearless birthday", card("FN:a|BDAY;X-APPLE-OMIT-YEAR=1604:1604-12-25"), AddressField::Birthday,
+         "--1225"},
+        {"a real year beside the omitted one", card("FN:a|BDAY;X-APPLE-OMIT-YEAR=1604:1960-12-25"),
+         AddressField::Birthday, "19601225"},
+        {"escaped card marks", card("FN:a|X-TOMOKA-CARDS:1\\;0\\;1"), AddressField::CardMark3, "1"},
+        {"a capital N escape is a line break", card("FN:a|NOTE:上\\N下"), AddressField::Notes2, "下"},
+        {"a 3.0 backslash is an escape", card("FN:a|NOTE:C:\\\\temp"), AddressField::Notes1, "C:\\temp"},
+        {"a label when there is no address", card("FN:a|LABEL:大阪府大阪市北区1-1"), AddressField::Address,
+         "大阪府大阪市北区1-1"},
+        {"the address rather than the label", card("FN:a|LABEL:x|ADR:;;大阪市;;;530-0001;"),
+         AddressField::Address, "大阪市"},
+        {"a work number is a phone", card("FN:a|TEL;TYPE=WORK,FAX:1|TEL;TYPE=WORK:2"), AddressField::Phone1,
+         "2"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<VcardContact> cards = ParseVcards(c.card);
+        ASSERT_EQ(cards.size(), 1u) << c.what;
+        EXPECT_EQ(cards[0].fields[c.field], c.expected) << c.what;
+    }
+    EXPECT_EQ(ParseVcards(card("X-TOMOKA-CARDS:1\\;0\\;1"))[0].fields[AddressField::CardMark1], "1");
+}
+
+TEST_F(VcardTest, AnAgentCardNeverWipesTheCardThatHoldsIt)
+{
+    // vCard 2.1 writes the agent's card on its own lines, 3.0 as one escaped text.
+    for (const std::string& agent :
+         {std::string("AGENT:\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nN:Agent;Ann\r\nTEL:2\r\nEND:VCARD\r\n"),
+          std::string("AGENT:BEGIN:VCARD\\nVERSION:3.0\\nFN:Agent Ann\\nTEL:2\\nEND:VCARD\\n\r\n")}) {
+        const std::string text = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Boss Bea\r\nTEL:1\r\n" + agent +
+                                 "NOTE:after the agent\r\nEND:VCARD\r\n";
+        const std::vector<VcardContact> cards = ParseVcards(text);
+        ASSERT_EQ(cards.size(), 2u) << text;
+        EXPECT_EQ(cards[0].fields[AddressField::Name], "Agent Ann");
+        EXPECT_EQ(cards[0].fields[AddressField::Phone1], "2");
+        EXPECT_EQ(cards[1].fields[AddressField::Name], "Boss Bea");
+        EXPECT_EQ(cards[1].fields[AddressField::Phone1], "1");
+        EXPECT_EQ(cards[1].fields[AddressField::Notes1], "after the agent");
+    }
+}
+
+TEST_F(VcardTest, LongLinesFoldAtSeventyFiveBytesBetweenCharacters)
+{
+    // Notes of every length around the folds, ASCII and three-byte characters at each
+    // offset, so that the second and third folds are met too.
+    for (int lead = 0; lead < 3; ++lead) {
+        for (const std::string& unit : {std::string("x"), std::string("あ")}) {
+            AddressFields fields;
+            for (int slot = 0; slot < 4; ++slot) {
+                std::string note(static_cast<size_t>(lead + slot), 'a');
+                while (ByteWidth(note + unit) <= 70) note += unit;
+                fields.values[static_cast<int>(AddressField::Notes1) + slot] = note;
+            }
+            const std::string card = BuildVcard(fields);
+            size_t start = 0, longest = 0;
+            while (start < card.size()) {
+                const size_t end = card.find("\r\n", start);
+                ASSERT_NE(end, std::string::npos);
+                const std::string line = card.substr(start, end - start);
+                EXPECT_LE(line.size(), 75u) << line;
+                // Every physical line is whole UTF-8: no character is cut by a fold.
+                for (size_t i = 0; i < line.size();) {
+                    const size_t length = Utf8SequenceLength(line, i);
+                    ASSERT_NE(length, 0u) << line;
+                    i += length;
+                }
+                longest = std::max(longest, line.size());
+                start = end + 2;
+            }
+            // ASCII lines use the whole width: a fold is never made early.
+            if (unit == "x") {
+                EXPECT_EQ(longest, 75u);
+            }
+            EXPECT_EQ(ParseVcards(card)[0].fields, fields) << card;
+        }
+    }
+}
+
+TEST_F(VcardTest, ABirthdayWithoutAYearGoesOutAsItCameIn)
+{
+    AddressFields fields = NamedFields("a");
+    fields[AddressField::Birthday] = "--1225";
+    const std::string card = BuildVcard(fields);
+    EXPECT_NE(card.find("\r\nBDAY;X-APPLE-OMIT-YEAR=1604:1604-12-25\r\n"), std::string::npos) << card;
+    EXPECT_EQ(ParseVcards(card)[0].fields, fields);
+}
+
+TEST_F(VcardTest, ACardWithNothingToKeepIsListedNotAddedAndStoppingFirstWritesNothing)
+{
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    WriteBytes("IN.VCF",
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Kept\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:only@example.jp\r\nEND:VCARD\r\n");
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok, DialogAnswer::Ok};
+    ImportVcardFile(book, "IN.VCF");
+    const std::vector<std::string> texts = world.dialogs.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[1].find("2件目 : 住所録に入る項目がないため追加しません、メール only@example.jp"),
+              std::string::npos)
+        << texts[1];
+    EXPECT_EQ(texts[2], "2件のvCardを読み、1件追加しました。");
+    ASSERT_EQ(file.RecordCount(), 1);
+    EXPECT_EQ(NameOf(file, 1), "Kept");
+
+    // Cancel while the file is first read: nothing is written.
+    world.dialogs.messages.clear();
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
+    ImportVcardFile(book, "IN.VCF", [](std::int64_t) { return false; });
+    EXPECT_EQ(world.dialogs.Texts().back(), "中止しました。0件追加しました。");
+    EXPECT_EQ(file.RecordCount(), 1);
+
+    // A huge name is shown cut in the list.
+    WriteBytes("IN.VCF", "BEGIN:VCARD\r\nFN:" + std::string(100000, 'A') + "\r\nEMAIL:a@b\r\nEND:VCARD\r\n");
+    world.dialogs.messages.clear();
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+    ImportVcardFile(book, "IN.VCF");
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    EXPECT_LT(world.dialogs.messages[1].text.size(), 300u);
+    EXPECT_NE(world.dialogs.messages[1].text.find("1件目 " + std::string(40, 'A') + ":"), std::string::npos);
 }

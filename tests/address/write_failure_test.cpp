@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/write_target.h"
-
 #include "address/address_conversion.h"
+#include "core/write_target.h"
 #include "tests/address/address_fixture.h"
 #include "tests/support/test_world.h"
 
@@ -67,9 +66,7 @@ TEST_F(WriteFailureTest, ImportOfAFileThatCannotBeReadSaysSoAndAddsNothing)
     world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
     ImportCsvFile(book, "/proc/self/mem");
     EXPECT_EQ(file.RecordCount(), 0);
-    EXPECT_EQ(
-        world.dialogs.Texts(),
-        (std::vector<std::string>{"CSV読み込みますか", "ﾌｧｲﾙが読めません。0件追加しました(0行目まで)。"}));
+    EXPECT_EQ(world.dialogs.Texts(), (std::vector<std::string>{"CSV読み込みますか", "ﾌｧｲﾙが読めません。"}));
 }
 
 TEST_F(WriteFailureTest, ExportThatFailsLeavesWholeLinesOnly)
@@ -106,7 +103,8 @@ int WatchSync(int fd)
 {
     char target[PATH_MAX];
     const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
-    const std::string name = n > 0 ? std::filesystem::path(std::string(target, static_cast<size_t>(n))).filename().string() : "";
+    const std::string name =
+        n > 0 ? std::filesystem::path(std::string(target, static_cast<size_t>(n))).filename().string() : "";
     if (name == "JYUSHO.DAT") {
         ++addressSyncs;
         return failAddressSyncs ? EIO : 0;

@@ -1,10 +1,16 @@
 // The program itself, started in a folder with a character: it ends on SIGTERM, SIGHUP and
-// SIGINT by the exit sequence, and refuses to start without touching a file when another copy
-// holds the folder; memory that runs out is reported.
+// SIGINT by the exit sequence (and says so when a save then fails), and refuses to start
+// without touching a file when another copy or anything else is in the way of the lock; the
+// notes, links and names a stranger may plant leave every file as it was; two starts in a new
+// data folder copy the demo once; memory that runs out is reported.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <strings.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +18,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
 
+#include "tests/support/read_only_folder.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -21,34 +30,95 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Watches a folder for voices: the helper closes a WAV file once it has played it.
+class VoiceWatch {
+public:
+    explicit VoiceWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_NOWRITE);
+    }
+    ~VoiceWatch() { ::close(fd_); }
+    VoiceWatch(const VoiceWatch&) = delete;
+    VoiceWatch& operator=(const VoiceWatch&) = delete;
+
+    // True once a voice has been played, false when none was within 20 seconds.
+    bool WaitForVoice()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        alignas(inotify_event) char buffer[4096];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{fd_, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0) continue;
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".wav") == 0) return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
+// How the program is started: its arguments, variables, a memory limit (bytes of address
+// space, which makes large allocations fail), and a pipe to wait on before it begins.
+struct Launch {
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;
+    rlim_t memoryLimit = 0;
+    int holdUntilByte = -1;  // read end of a pipe: the program begins once a byte comes
+};
+
 class ProgramTest : public TempDirTest {
 protected:
-    // Starts the program in the current directory; its messages go to the file errors. A
-    // memory limit (bytes of address space) makes large allocations fail.
-    pid_t Start(const std::string& errors, rlim_t memoryLimit = 0)
+    // Starts the program in the current directory; its messages go to the file errors.
+    pid_t Start(const std::string& errors, const Launch& launch = {})
     {
         const pid_t child = ::fork();
         if (child == 0) {
-            if (memoryLimit > 0) {
-                const rlimit limit{memoryLimit, memoryLimit};
+            if (launch.memoryLimit > 0) {
+                const rlimit limit{launch.memoryLimit, launch.memoryLimit};
                 ::setrlimit(RLIMIT_AS, &limit);
             }
             const int out = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, 2);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ::execl(TOMOKA_PROGRAM, TOMOKA_PROGRAM, static_cast<char*>(nullptr));
+            for (const auto& [name, value] : launch.environment) ::setenv(name.c_str(), value.c_str(), 1);
+            if (launch.holdUntilByte >= 0) {
+                char byte;
+                (void)::read(launch.holdUntilByte, &byte, 1);
+            }
+            std::vector<char*> argv{const_cast<char*>(TOMOKA_PROGRAM)};
+            for (const std::string& argument : launch.arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(TOMOKA_PROGRAM, argv.data());
             ::_exit(127);
         }
         return child;
     }
 
     // Waits until the program holds the folder (its lock file names it) or has ended.
-    static bool WaitForLock(pid_t child)
+    static bool WaitForLock(pid_t child, const std::string& folder = ".")
     {
         for (int i = 0; i < 400; ++i) {
-            if (ReadBytes(".tomoka.lock").rfind(std::to_string(child) + "\n", 0) == 0) return true;
+            if (ReadBytes(folder + "/.tomoka.lock").rfind(std::to_string(child) + "\n", 0) == 0) return true;
             if (::waitpid(child, nullptr, WNOHANG) == child) return false;
+            std::this_thread::sleep_for(25ms);
+        }
+        return false;
+    }
+
+    // Waits until the file errors holds text, or 10 seconds have passed.
+    static bool WaitForMessage(const std::string& errors, const std::string& text)
+    {
+        for (int i = 0; i < 400; ++i) {
+            if (ReadBytes(errors).find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(25ms);
         }
         return false;
@@ -69,6 +139,15 @@ protected:
     }
 };
 
+// A process id that no process has any more.
+pid_t EndedPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 }  // namespace
 
 TEST_F(ProgramTest, EachSignalRunsTheExitSequence)
@@ -86,9 +165,10 @@ TEST_F(ProgramTest, EachSignalRunsTheExitSequence)
         EXPECT_FALSE(fs::exists(".tomoka.lock"));
     }
     // After the first voice too: the sound library has not taken the signals over.
+    VoiceWatch voices(".");
     const pid_t child = Start("errors.txt");
     ASSERT_TRUE(WaitForLock(child));
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(voices.WaitForVoice());
     fs::remove("TOMOKA.POS");
     ::kill(child, SIGTERM);
     EXPECT_EQ(WaitForEnd(child), 0);
@@ -98,9 +178,11 @@ TEST_F(ProgramTest, EachSignalRunsTheExitSequence)
 TEST_F(ProgramTest, SecondCopyInTheFolderEndsWithoutTouchingAFile)
 {
     CopyDemoCharacter();
+    VoiceWatch voices(".");
     const pid_t first = Start("first.txt");
     ASSERT_TRUE(WaitForLock(first));
-    std::this_thread::sleep_for(500ms);
+    // The greeting's voice is the start sequence's last step.
+    ASSERT_TRUE(voices.WaitForVoice());
     const std::string temporary = ".tomoka-" + std::to_string(first) + "-Ab12Cd";
     WriteBytes(temporary, "half of a save the first copy is writing");
     std::vector<std::pair<fs::path, fs::file_time_type>> before;
@@ -109,8 +191,7 @@ TEST_F(ProgramTest, SecondCopyInTheFolderEndsWithoutTouchingAFile)
 
     const pid_t second = Start("second.txt");
     // The second copy says so and waits for its message to be read; a signal ends it.
-    for (int i = 0; i < 400 && ReadBytes("second.txt").find("使っています") == std::string::npos; ++i)
-        std::this_thread::sleep_for(25ms);
+    WaitForMessage("second.txt", "使っています");
     EXPECT_NE(ReadBytes("second.txt").find("このフォルダは、もう一つ起動しているプログラムが使っています。"),
               std::string::npos);
     ::kill(second, SIGTERM);
@@ -146,10 +227,11 @@ TEST_F(ProgramTest, MemoryThatRunsOutAtStartIsReportedAndNothingIsSaved)
         for (int i = 0; i < 64; ++i) out << block;
     }
     const auto written = fs::last_write_time("TOMOKA.USR");
-    const pid_t child = Start("errors.txt", rlim_t{400} << 20);
+    Launch limited;
+    limited.memoryLimit = rlim_t{400} << 20;
+    const pid_t child = Start("errors.txt", limited);
     ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
-    for (int i = 0; i < 400 && ReadBytes("errors.txt").find("メモリが足りない") == std::string::npos; ++i)
-        std::this_thread::sleep_for(25ms);
+    WaitForMessage("errors.txt", "メモリが足りない");
     EXPECT_NE(ReadBytes("errors.txt").find("メモリが足りないので、途中でやめました。"), std::string::npos)
         << ReadBytes("errors.txt");
     // The program is still running; it ends on a signal and leaves the unread file alone.
@@ -158,4 +240,177 @@ TEST_F(ProgramTest, MemoryThatRunsOutAtStartIsReportedAndNothingIsSaved)
     EXPECT_EQ(fs::last_write_time("TOMOKA.USR"), written);
     EXPECT_EQ(fs::file_size("TOMOKA.USR"), 64u * block.size());
     EXPECT_FALSE(fs::exists("TOMOKA.POS"));
+}
+
+TEST_F(ProgramTest, PlantedNotesLinksAndNamesLeaveEveryFileAsItWas)
+{
+    // The character's folder work/ beside a file outside it, as a stranger may have shared it.
+    WriteBytes("outside.txt", std::string(50893, 'o'));
+    fs::create_directory("work");
+    fs::current_path("work");
+    CopyDemoCharacter();
+    fs::create_symlink("../outside.txt", "LINK.TXT");
+    WriteBytes(".tomoka-backup", "the user's own");
+    struct stat usr {};
+    ASSERT_EQ(::stat("TOMOKA.USR", &usr), 0);
+    const std::string here = fs::current_path().string();
+    const auto note = [](unsigned long long device, unsigned long long inode, long long before,
+                         long long after, const std::string& path) {
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, "%020llu %020llu %020lld %020lld\n", device, inode, before,
+                      after);
+        return "TOMOKA-APPEND\n" + std::string(numbers) + path + "\n";
+    };
+    struct stat outside {};
+    ASSERT_EQ(::stat("../outside.txt", &outside), 0);
+    // Notes of ended writers: a file outside by its path and through a link, the learned
+    // pairs with a wrong inode, a length of 20 digits in the old form, a note of 3 GB.
+    const std::vector<std::string> notes = {
+        note(outside.st_dev, outside.st_ino, 0, 100000, directory + "/outside.txt"),
+        note(outside.st_dev, outside.st_ino, 0, 100000, here + "/LINK.TXT"),
+        note(usr.st_dev, usr.st_ino + 1, 10, 100000, here + "/TOMOKA.USR"),
+        "99999999999999999999\n" + here + "/TOMOKA.USR",
+        note(usr.st_dev, usr.st_ino, 10, 100000, here + "/TOMOKA.USR"),
+    };
+    std::vector<std::string> planted;
+    for (const std::string& text : notes) {
+        planted.push_back(".tomoka-append-" + std::to_string(EndedPid()));
+        WriteBytes(planted.back(), text);
+    }
+    ASSERT_EQ(::truncate(planted.back().c_str(), 3LL << 30), 0);
+    // A temporary name of an ended writer that is a link to the file outside.
+    fs::create_symlink("../outside.txt", ".tomoka-" + std::to_string(EndedPid()) + "-Ab12Cd");
+
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    Launch held;
+    held.holdUntilByte = hold[0];
+    VoiceWatch voices(".");
+    const pid_t child = Start("../errors.txt", held);
+    // Links under the names this very copy will give its note and its temporary files.
+    fs::create_symlink("../outside.txt", ".tomoka-append-" + std::to_string(child));
+    fs::create_symlink("../outside.txt", ".tomoka-" + std::to_string(child) + "-Zz99Yy");
+    auto before = FolderSnapshot(directory);
+    for (const std::string& name : planted) before.erase("work/" + name);
+    ASSERT_EQ(::write(hold[1], "x", 1), 1);
+    ::close(hold[0]);
+    ::close(hold[1]);
+
+    ASSERT_TRUE(WaitForLock(child)) << ReadBytes("../errors.txt");
+    ASSERT_TRUE(voices.WaitForVoice());
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("../errors.txt");
+    // The start ran to its end (a start abandoned half-way saves nothing at the exit).
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+    auto after = FolderSnapshot(directory);
+    after.erase("work/TOMOKA.POS");
+    after.erase("errors.txt");
+    before.erase("errors.txt");
+    EXPECT_EQ(after, before);
+    for (const std::string& name : planted) EXPECT_FALSE(fs::exists(fs::symlink_status(name))) << name;
+    fs::current_path(directory);
+}
+
+TEST_F(ProgramTest, ALockInTheWayIsNamedAndNothingIsTouched)
+{
+    WriteBytes("outside.txt", "keep");
+    fs::create_directory("work");
+    fs::current_path("work");
+    CopyDemoCharacter();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string says;
+    };
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    const bool root = ::geteuid() == 0;
+    const std::vector<Case> cases = {
+        {"a link", [] { fs::create_symlink("../outside.txt", ".tomoka.lock"); }, "はリンクになっています"},
+        {"another user's lock file",
+         [root] {
+             WriteBytes(".tomoka.lock", "12345\n");
+             // Without root a file of another user cannot be made; one this user may not
+             // write stands for it.
+             ASSERT_EQ(root ? ::chown(".tomoka.lock", 65534, 65534) : ::chmod(".tomoka.lock", 0444), 0);
+         },
+         root ? "は別のユーザーのものです" : "を開けない"},
+        {"a read-only folder",
+         [&readOnly] {
+             readOnly = std::make_unique<ReadOnlyFolder>(fs::current_path());
+             ASSERT_TRUE(readOnly->Made()) << readOnly->Error();
+         },
+         "このフォルダには書き込めないので、起動できません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(".tomoka.lock");
+        c.make();
+        const auto before = FolderSnapshot(directory);
+        const pid_t child = Start("../errors.txt");
+        EXPECT_TRUE(WaitForMessage("../errors.txt", c.says)) << ReadBytes("../errors.txt");
+        ::kill(child, SIGTERM);
+        EXPECT_EQ(WaitForEnd(child), 1);
+        auto after = FolderSnapshot(directory);
+        EXPECT_EQ(after.erase("errors.txt"), 1u);
+        auto expected = before;
+        expected.erase("errors.txt");
+        EXPECT_EQ(after, expected);
+    }
+    readOnly.reset();
+    fs::current_path(directory);
+}
+
+TEST_F(ProgramTest, TwoStartsInANewDataFolderCopyTheDemoOnce)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string data = directory + "/xdg" + std::to_string(round);
+        Launch launch;
+        launch.arguments = {"--data"};
+        launch.environment = {{"XDG_DATA_HOME", data}};
+        int hold[2];
+        ASSERT_EQ(::pipe(hold), 0);
+        launch.holdUntilByte = hold[0];
+        const std::string errors[2] = {"a" + std::to_string(round) + ".txt",
+                                       "b" + std::to_string(round) + ".txt"};
+        const pid_t copies[2] = {Start(errors[0], launch), Start(errors[1], launch)};
+        ASSERT_EQ(::write(hold[1], "xx", 2), 2);
+        ::close(hold[0]);
+        ::close(hold[1]);
+
+        // One copy takes the folder and fills it; the other finds it taken.
+        int refused = -1;
+        for (int i = 0; i < 800 && refused < 0; ++i) {
+            for (int c = 0; c < 2; ++c)
+                if (ReadBytes(errors[c]).find("使っています") != std::string::npos) refused = c;
+            if (refused < 0) std::this_thread::sleep_for(25ms);
+        }
+        ASSERT_GE(refused, 0) << ReadBytes(errors[0]) << ReadBytes(errors[1]);
+        const int running = 1 - refused;
+        EXPECT_TRUE(WaitForLock(copies[running], data + "/tomoka")) << ReadBytes(errors[running]);
+        ::kill(copies[refused], SIGTERM);
+        EXPECT_EQ(WaitForEnd(copies[refused]), 1);
+        ::kill(copies[running], SIGTERM);
+        EXPECT_EQ(WaitForEnd(copies[running]), 0) << ReadBytes(errors[running]);
+        for (const std::string& file : errors)
+            EXPECT_EQ(ReadBytes(file).find("コピーできません"), std::string::npos);
+        for (const auto& entry : fs::directory_iterator(std::getenv("TOMOKA_DEMO_DATA"))) {
+            const std::string name = entry.path().filename().string();
+            if (name == "TOMOKA.USR") continue;  // rewritten at the exit
+            EXPECT_EQ(ReadBytes(data + "/tomoka/" + name), ReadBytes(entry.path().string())) << name;
+        }
+    }
+}
+
+TEST_F(ProgramTest, ASaveThatFailsAtASignalIsReported)
+{
+    CopyDemoCharacter();
+    // The configuration's name cannot be written where a folder has taken its name.
+    fs::create_directory("TOMOKA.POS");
+    const pid_t child = Start("errors.txt");
+    ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
+    ::kill(child, SIGTERM);
+    WaitForEnd(child);
+    EXPECT_NE(ReadBytes("errors.txt").find("TOMOKA.POS"), std::string::npos) << ReadBytes("errors.txt");
+    EXPECT_TRUE(fs::is_directory("TOMOKA.POS"));
 }

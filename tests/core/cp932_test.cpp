@@ -1,11 +1,13 @@
 #include "core/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <random>
 #include <vector>
 
 #include "core/text.h"
+#include "core/utf8.h"
 
 TEST(Cp932, DecodesTheAwkwardBytes)
 {
@@ -98,4 +100,39 @@ TEST(Cp932, ComparesBytesInTheOrderOfTheirDecodedTexts)
         for (size_t i = random() % 4; i > 0; --i) b += bytes[random() % bytes.size()];
         check(a, b);
     }
+}
+
+TEST(Cp932, WritesMacAndPhoneCharactersAsTheCodesWindowsWouldUse)
+{
+    // What macOS and phones write where Windows writes the character beside it; glibc's
+    // converter writes each as the code given here, and reading keeps the Windows character.
+    struct Case {
+        const char* utf8;
+        const char* bytes;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"〜", "\x81\x60", "～"}, {"−", "\x81\x7C", "－"}, {"‖", "\x81\x61", "∥"}, {"¢", "\x81\x91", "￠"},
+        {"£", "\x81\x92", "￡"},  {"¬", "\x81\xCA", "￢"}, {"—", "\x81\x5C", "―"}, {"¥", "\x5C", "\\"},
+    };
+    const iconv_t toCp932 = iconv_open("CP932", "UTF-8");
+    ASSERT_NE(toCp932, reinterpret_cast<iconv_t>(-1));
+    for (const Case& c : cases) {
+        EXPECT_TRUE(CanEncodeCp932(c.utf8)) << c.utf8;
+        EXPECT_EQ(EncodeCp932(c.utf8), c.bytes) << c.utf8;
+        EXPECT_EQ(DecodeCp932(c.bytes), c.readBack) << c.utf8;
+        size_t at = 0;
+        EXPECT_EQ(Cp932Width(NextCodePoint(c.utf8, at)), static_cast<int>(std::string(c.bytes).size()))
+            << c.utf8;
+        std::string in = c.utf8;
+        char out[8];
+        char* inPtr = in.data();
+        char* outPtr = out;
+        size_t inLeft = in.size(), outLeft = sizeof out;
+        iconv(toCp932, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(iconv(toCp932, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1)) << c.utf8;
+        EXPECT_EQ(std::string(out, outPtr), c.bytes) << c.utf8;
+    }
+    iconv_close(toCp932);
+    EXPECT_EQ(DecodeCp932(EncodeCp932("9:00〜18:00")), "9:00～18:00");
 }

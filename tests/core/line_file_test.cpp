@@ -131,35 +131,3 @@ TEST_F(LineFileTest, AtomicRewriteReplacesWholeOrNothing)
     EXPECT_TRUE(RemoveFile("appended.txt"));
     EXPECT_FALSE(FileExists("appended.txt"));
 }
-
-TEST_F(LineFileTest, AKilledAppendIsTakenBackAtTheNextStart)
-{
-    // A page-crossing append notes the old length while it runs and removes the note after.
-    WriteBytes("LOG.TXT", "old\r\n");
-    ASSERT_TRUE(AppendBytes("LOG.TXT", std::string(10000, 'a') + "\r\n"));
-    EXPECT_EQ(RemoveStaleTemporaryFiles("."), 0);
-    EXPECT_EQ(FileSize("LOG.TXT"), 10007);
-
-    // The note a killed writer left behind: its file is cut back to the old length.
-    const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ASSERT_GT(gone, 0);
-    ::waitpid(gone, nullptr, 0);
-    char absolute[PATH_MAX];
-    ASSERT_NE(::realpath("LOG.TXT", absolute), nullptr);
-    WriteBytes(".tomoka-append-" + std::to_string(gone), "5\n" + std::string(absolute));
-    EXPECT_EQ(RemoveStaleTemporaryFiles("."), 1);
-    EXPECT_EQ(ReadBytes("LOG.TXT"), "old\r\n");
-    EXPECT_FALSE(FileExists(".tomoka-append-" + std::to_string(gone)));
-}
-
-TEST_F(LineFileTest, StaleTemporaryFilesOfKilledSavesAreRemoved)
-{
-    WriteBytes(".tomoka-Ab12Cd", "half a file");
-    WriteBytes(".tomoka-notours", "x");
-    WriteBytes("TOMOKA.USR", "kept");
-    EXPECT_EQ(RemoveStaleTemporaryFiles("."), 1);
-    EXPECT_FALSE(FileExists(".tomoka-Ab12Cd"));
-    EXPECT_TRUE(FileExists(".tomoka-notours"));
-    EXPECT_TRUE(FileExists("TOMOKA.USR"));
-}

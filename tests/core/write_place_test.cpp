@@ -1,6 +1,8 @@
 // Where rewrites and appends land, which mode they leave, and what they sync in which order.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +10,9 @@
 #include <climits>
 #include <filesystem>
 
+#include "core/leftover_files.h"
 #include "core/line_file.h"
+#include "core/write_target.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -155,8 +159,64 @@ TEST_F(WritePlaceTest, TemporaryFilesAreRemovedOnlyWhenTheirWriterHasEnded)
     const std::string running = ".tomoka-" + std::to_string(::getpid()) + "-Ab12Cd";
     for (const std::string& name : {ended, running, std::string(".tomoka-Ab12Cd")}) WriteBytes(name, "half");
 
-    EXPECT_EQ(RemoveStaleTemporaryFiles("."), 2);
+    EXPECT_EQ(RemoveStaleTemporaryFiles("."), 1);
     EXPECT_FALSE(std::filesystem::exists(ended));
     EXPECT_TRUE(std::filesystem::exists(running));
-    EXPECT_FALSE(std::filesystem::exists(".tomoka-Ab12Cd"));
+    // Not a shape this program makes (it may be the user's): kept.
+    EXPECT_TRUE(std::filesystem::exists(".tomoka-Ab12Cd"));
+}
+
+TEST(WritePlaceNamesTest, InsideMeansBelowTheFolderItself)
+{
+    EXPECT_TRUE(IsInside("/w/main/x", "/w/main"));
+    EXPECT_TRUE(IsInside("/w/main/sub/x", "/w/main"));
+    EXPECT_TRUE(IsInside("/x", "/"));
+    EXPECT_FALSE(IsInside("/w/main2/x", "/w/main"));
+    EXPECT_FALSE(IsInside("/w/main", "/w/main"));
+    EXPECT_FALSE(IsInside("/w/main/", "/w/main"));
+    EXPECT_FALSE(IsInside("/w/mai", "/w/main"));
+    EXPECT_FALSE(IsInside("/w", "/w/main"));
+}
+
+TEST_F(WritePlaceTest, ARelativeLinkInASubFolderLeadsFromTheLinksOwnFolder)
+{
+    std::filesystem::create_directories("sub/data");
+    WriteBytes("sub/data/PLAN.TXT", "old\r\n");
+    // Read from the working directory, "data/PLAN.TXT" would be a file that is not there.
+    std::filesystem::create_symlink("data/PLAN.TXT", "sub/PLAN.TXT");
+    const WriteTarget target = ResolveWriteTarget("sub/PLAN.TXT", WritePlace::WorkingDirectory);
+    EXPECT_EQ(target.path, RealPath("sub/data/PLAN.TXT").value_or("?")) << target.error;
+    ASSERT_TRUE(Append("sub/PLAN.TXT"));
+    EXPECT_EQ(ReadBytes("sub/data/PLAN.TXT"), "old\r\nnew\r\n");
+    EXPECT_FALSE(std::filesystem::exists("data"));
+    EXPECT_TRUE(IsSymlink("sub/PLAN.TXT"));
+}
+
+TEST_F(WritePlaceTest, ABatchWhoseLastBlockFailsKeepsTheBlocksBeforeItSynced)
+{
+    // The file may grow to 10000 bytes: the third block of 4000 fails halfway. In a child, as
+    // the limit and the sync count hold for the whole process.
+    WriteBytes("OUT.CSV", "old\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10000, 10000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        static int syncsOfTheFile = 0;
+        WatchSyncsForTests([](int) {
+            ++syncsOfTheFile;
+            return 0;
+        });
+        AppendSession batch("OUT.CSV");
+        const bool first = batch.Write(std::string(4000, 'a')) && batch.Write(std::string(4000, 'b'));
+        const bool last = batch.Write(std::string(4000, 'c'));
+        const FileResult finished = batch.Finish();
+        ::_exit(first && !last && !batch.WriteError().ok && finished.ok && syncsOfTheFile == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes("OUT.CSV"), "old\r\n" + std::string(4000, 'a') + std::string(4000, 'b'));
+    EXPECT_FALSE(std::filesystem::exists(".tomoka-append-" + std::to_string(child)));
 }

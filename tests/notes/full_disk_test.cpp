@@ -1,13 +1,12 @@
 // Saving the idea notes or a diary page into a full file system fails visibly and keeps the
 // old file.
+#include "tests/support/full_disk.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include "notes/diary_page.h"
 #include "notes/idea_notes_file.h"
-#include "tests/support/full_disk.h"
 #include "tests/support/test_world.h"
 
 using NotesFullDiskTest = TempDirTest;
@@ -20,24 +19,12 @@ TEST_F(NotesFullDiskTest, FailedSavesKeepTheOldFile)
     const std::vector<std::string> notes(5000, "たくさんのメモ");
     const std::string diary(30000, 'n');
 
-    const std::pair<const char*, std::function<FileResult()>> writes[] = {
-        {"WriteIdeaNotes", [&] { return WriteIdeaNotes(notes); }},
-        {"WriteDiaryPage", [&] { return WriteDiaryPage(page, diary + "\n" + diary); }},
-    };
-    for (const off_t leave : {off_t{0}, off_t{8192}}) {
-        for (const auto& [name, write] : writes) {
-            SCOPED_TRACE(std::string(name) + " with " + std::to_string(leave) + " bytes free");
-            WriteBytes(kIdeaNotesFile, "old\r\n");
-            WriteBytes(page, "old page");
-            disk.FillLeaving(leave);
-            const FileResult result = write();
-            EXPECT_FALSE(result.ok);
-            EXPECT_FALSE(result.error.empty());
-            EXPECT_EQ(ReadBytes(kIdeaNotesFile), "old\r\n");
-            EXPECT_EQ(ReadBytes(page), "old page");
-            EXPECT_EQ(disk.Names(), (std::set<std::string>{kIdeaNotesFile, page}));
-            disk.Free();
-        }
-    }
+    ExpectWritesFailOnFullDisk(
+        disk,
+        {
+            {"WriteIdeaNotes", [&] { return WriteIdeaNotes(notes); }},
+            {"WriteDiaryPage", [&] { return WriteDiaryPage(page, diary + "\n" + diary); }},
+        },
+        {{kIdeaNotesFile, "old\r\n"}, {page, "old page"}});
     ASSERT_EQ(::chdir(directory.c_str()), 0);
 }

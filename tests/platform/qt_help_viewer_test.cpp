@@ -37,7 +37,7 @@ TEST_F(QtHelpViewerTest, WithoutTheHelpFileShowsOwnPagesInOneWindow)
     QTextBrowser* window = HelpWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "TOMOKAHELP");
+    EXPECT_EQ(window->windowTitle(), "操作説明");
     EXPECT_EQ(ShownPage(), "index.html");
     EXPECT_FALSE(window->toPlainText().isEmpty());
 

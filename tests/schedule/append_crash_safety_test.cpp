@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/cp932.h"
+#include "core/leftover_files.h"
 #include "core/line_file.h"
 #include "schedule/archive.h"
 #include "schedule/schedule_file.h"

@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "schedule/schedule_line.h"
-#include "tests/support/test_world.h"
+#include "tests/support/schedule_world.h"
 
 namespace {
 
-class QueryDayTest : public WorldTest {
+class QueryDayTest : public ScheduleWorldTest {
 protected:
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        world.state.config.ScheduleFileName = "TEST.SCH";
-        world.state.words.ending = "よ";
-    }
     std::string Query(const std::string& date) { return QueryDay(world.context, date); }
 };
 

@@ -89,25 +89,33 @@ TEST_F(DataFolderTest, StartPlaceEntersTheFolderAndTellsOfTheSeedingOnce)
     qputenv("XDG_DATA_HOME", Here("xdg").toLocal8Bit());
     StartOptions options;
     options.place = StartOptions::Place::DataFolder;
-    const StartPlace first = EnterStartPlace(options, Demo());
-    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    // Entering makes the folder; the character is copied in only by the seeding that follows
+    // the lock.
+    const StartPlace entered = EnterStartPlace(options);
+    ASSERT_TRUE(entered.ok) << entered.error.toStdString();
     EXPECT_EQ(QDir::currentPath(), Here("xdg/tomoka"));
+    EXPECT_TRUE(QDir().entryList(QDir::Files | QDir::Hidden).isEmpty());
+    const StartPlace first = SeedStartPlace(entered, Demo());
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
     EXPECT_TRUE(first.seededNote.contains(Here("xdg/tomoka")));
     EXPECT_TRUE(QFileInfo::exists("TOMOKA.CFG"));
-    const StartPlace second = EnterStartPlace(options, Demo());
+    const StartPlace second = SeedStartPlace(EnterStartPlace(options), Demo());
     EXPECT_TRUE(second.ok);
     EXPECT_TRUE(second.seededNote.isEmpty());
     qputenv("XDG_DATA_HOME", saved);
 
     options.place = StartOptions::Place::Directory;
     options.directory = Here("missing");
-    EXPECT_FALSE(EnterStartPlace(options, Demo()).ok);
+    EXPECT_FALSE(EnterStartPlace(options).ok);
     QDir().mkpath(Here("chara"));
     options.directory = Here("chara");
-    EXPECT_TRUE(EnterStartPlace(options, Demo()).ok);
+    EXPECT_TRUE(EnterStartPlace(options).ok);
     EXPECT_EQ(QDir::currentPath(), Here("chara"));
 
+    // Only the data folder is ever seeded.
+    EXPECT_TRUE(SeedStartPlace(EnterStartPlace(options), Demo()).seededNote.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists("TOMOKA.CFG"));
     options.place = StartOptions::Place::CurrentDirectory;
-    EXPECT_TRUE(EnterStartPlace(options, Demo()).ok);
+    EXPECT_TRUE(EnterStartPlace(options).ok);
     EXPECT_EQ(QDir::currentPath(), Here("chara"));
 }

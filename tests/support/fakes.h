@@ -107,6 +107,17 @@ public:
     void SetPaper(const PaperSize& size) override { paper = size; }
     void PrintPage(const PageDrawing& page) override;
     void Preview(const std::string& title, const std::function<void(TextPrinter&)>& print) override;
+    // Recorded as a preview; answers previewPrints.
+    bool PreviewBeforePrinting(const std::string& title,
+                               const std::function<void(TextPrinter&)>& print) override
+    {
+        Preview(title, print);
+        return previewPrints;
+    }
+    bool previewPrints = true;
+    int holds = 0;  // Hold() less Release()
+    void Hold() override { ++holds; }
+    void Release() override { --holds; }
 
     std::vector<std::string> current;            // lines of the job in progress
     std::vector<std::vector<std::string>> jobs;  // ended jobs

@@ -1,12 +1,15 @@
 #include "tests/support/full_disk.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "core/write_target.h"
 
@@ -63,12 +66,41 @@ void FullDisk::Free()
 
 std::set<std::string> FullDisk::Names() const
 {
+    return NamesIn(folder_);
+}
+
+std::set<std::string> NamesIn(const std::string& folder)
+{
     std::set<std::string> names;
-    DIR* dir = ::opendir(folder_.c_str());
+    DIR* dir = ::opendir(folder.c_str());
     if (!dir) return names;
     while (const dirent* entry = ::readdir(dir))
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names.insert(entry->d_name);
     ::closedir(dir);
     return names;
+}
+
+void ExpectWritesFailOnFullDisk(FullDisk& disk, const std::vector<FullDiskWrite>& writes,
+                                const std::map<std::string, std::string>& oldFiles)
+{
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : oldFiles) names.insert(name);
+    for (const off_t leave : {off_t{0}, off_t{8192}}) {
+        for (const FullDiskWrite& write : writes) {
+            SCOPED_TRACE(std::string(write.name) + " with " + std::to_string(leave) + " bytes free");
+            for (const auto& [name, bytes] : oldFiles)
+                std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+            disk.FillLeaving(leave);
+            const FileResult result = write.write();
+            EXPECT_FALSE(result.ok);
+            EXPECT_FALSE(result.error.empty());
+            for (const auto& [name, bytes] : oldFiles) {
+                std::ifstream file(name, std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes) << name;
+            }
+            EXPECT_EQ(disk.Names(), names);
+            disk.Free();
+        }
+    }
 }

@@ -2,8 +2,16 @@
 
 #include <sys/types.h>
 
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "core/file_result.h"
+
+// The names in a folder, without "." and "..".
+std::set<std::string> NamesIn(const std::string& folder);
 
 // A folder that behaves as a full file system for the program's own writers, as any user:
 // through the write seam of core/write_target.h, writes to files in the folder fail with
@@ -28,3 +36,15 @@ public:
 private:
     std::string folder_;
 };
+
+// A write that a full disk must make fail, with the name it is reported under.
+struct FullDiskWrite {
+    const char* name;
+    std::function<FileResult()> write;
+};
+
+// Runs each write with no byte left and with 8 KiB left on the disk, the old files (name
+// and bytes, in the current directory on the disk) written afresh before each: every write
+// must fail with a message and leave the old files as they were and nothing beside them.
+void ExpectWritesFailOnFullDisk(FullDisk& disk, const std::vector<FullDiskWrite>& writes,
+                                const std::map<std::string, std::string>& oldFiles);

@@ -22,6 +22,27 @@ void SetTestEnvironment()
     ::setenv("TOMOKA_DEMO_DATA", TOMOKA_DEMO_DATA, 0);
 }
 
+std::map<std::string, std::string> FolderSnapshot(const std::string& root)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).string();
+        if (entry.is_symlink()) {
+            files[name] = "link to " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file() && entry.file_size() > (64u << 20)) {
+            // Huge (sparse) files are told apart by their length.
+            files[name] = "a file of " + std::to_string(entry.file_size()) + " bytes";
+        } else if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else {
+            files[name] = entry.is_directory() ? "folder" : "other";
+        }
+    }
+    return files;
+}
+
 void FailOnUnscriptedDialogs()
 {
     ScriptedDialogs::UnscriptedHandler() = [](const std::string& what) { ADD_FAILURE() << what; };

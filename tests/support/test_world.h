@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "core/line_file.h"
@@ -36,6 +37,11 @@ private:
 // Sets the variables every test runs with (display, locale, sound, the data folders).
 void SetTestEnvironment();
 void FailOnUnscriptedDialogs();
+
+// Every name below root (links not followed) with what it holds: a plain file's bytes (the
+// length only of one over 64 MiB), a link's target, or the kind of file. Two snapshots are equal when nothing
+// below root changed.
+std::map<std::string, std::string> FolderSnapshot(const std::string& root);
 
 // A TempDirTest with a TestWorld.
 class WorldTest : public TempDirTest {

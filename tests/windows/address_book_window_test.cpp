@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
 
 #include "tests/support/find_widget.h"
 #include "tests/windows/address_window_fixture.h"
@@ -169,4 +170,111 @@ TEST_F(AddressWindowTest, NewSaveDeleteOutputAndHelp)
     EXPECT_EQ(world.help.opened, std::vector<std::string>{"MEIBOROK.HLP"});
     click("Command4");
     EXPECT_FALSE(window->Book().File().IsOpen());
+}
+
+namespace {
+
+// A way away from the shown record, and the answers it asks for once the question about
+// unsaved changes has been answered Yes or No.
+struct WayAway {
+    const char* name;
+    std::function<void(TestWorld&, AddressBookWindow&)> go;
+    std::vector<DialogAnswer> afterwards;
+    bool closes;
+};
+
+}  // namespace
+
+TEST_F(AddressWindowTest, EveryWayAwayFromAChangedRecordAsksWhetherToSaveIt)
+{
+    const auto press = [](const char* name) {
+        return [name](TestWorld&, AddressBookWindow& w) { FindWidget<QPushButton>(w, name)->click(); };
+    };
+    const WayAway ways[] = {
+        {"▽", press("Command1"), {}, false},
+        {"△", press("Command5"), {}, false},
+        {"jump",
+         [](TestWorld&, AddressBookWindow& w) {
+             auto* number = FindWidget<QLineEdit>(w, "Text1");
+             number->setText("3");
+             QTest::keyClick(number, Qt::Key_Return);
+         },
+         {},
+         false},
+        {"search",
+         [](TestWorld& world, AddressBookWindow& w) {
+             world.dialogs.inputs = {"three"};
+             FindWidget<QPushButton>(w, "Command2")->click();
+         },
+         {DialogAnswer::No},  // "次を検索をしますか？"
+         false},
+        {"new", press("Command6"), {}, false},
+        {"sender labels",
+         [](TestWorld& world, AddressBookWindow& w) {
+             world.dialogs.inputs = {"1"};
+             FindWidget<QAction>(w, "SASIDASHI")->trigger();
+         },
+         {},
+         false},
+        {"終了", press("Command4"), {}, true},
+        {"frame", [](TestWorld&, AddressBookWindow& w) { w.close(); }, {}, true},
+        {"Esc",
+         [](TestWorld&, AddressBookWindow& w) {
+             w.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+             QTest::keyClick(&w, Qt::Key_Escape);
+         },
+         {},
+         true},
+    };
+    for (const WayAway& way : ways) {
+        for (const DialogAnswer answer : {DialogAnswer::Cancel, DialogAnswer::No, DialogAnswer::Yes}) {
+            const std::string label =
+                std::string(way.name) + " answered " + std::to_string(static_cast<int>(answer));
+            world.dialogs.messages.clear();
+            Open(FixtureBytes({"one", "two", "three"}));
+            window->show();
+            click("Command1");
+            click("Command1");
+            auto* phone = FindWidget<QLineEdit>(*window, "Text5");
+            phone->setFocus();
+            QTest::keyClicks(phone, "03-1234");
+
+            world.dialogs.answers = {answer};
+            if (answer != DialogAnswer::Cancel)
+                world.dialogs.answers.insert(world.dialogs.answers.end(), way.afterwards.begin(),
+                                             way.afterwards.end());
+            way.go(world, *window);
+
+            ASSERT_FALSE(world.dialogs.messages.empty()) << label;
+            EXPECT_EQ(world.dialogs.messages[0].text, "変更を保存しますか？") << label;
+            EXPECT_EQ(world.dialogs.messages[0].buttons, DialogButtons::YesNoCancel) << label;
+            // Read afresh: a closed window has closed its file.
+            AddressFile file;
+            ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+            const std::string stored = DecodeRecord(*file.ReadRecord(2))[AddressField::Phone1];
+            EXPECT_EQ(stored, answer == DialogAnswer::Yes ? "03-1234" : "") << label;
+            if (answer == DialogAnswer::Cancel) {
+                EXPECT_TRUE(window->isVisible()) << label;
+                EXPECT_EQ(box("Text5"), "03-1234") << label;
+                EXPECT_EQ(box("Text4"), "two") << label;
+                EXPECT_EQ(world.state.CurrentRecordNo, 2) << label;
+            } else {
+                EXPECT_EQ(window->isVisible(), !way.closes) << label;
+                if (!way.closes) EXPECT_NE(box("Text4"), "two") << label << ": moved on";
+            }
+            EXPECT_TRUE(world.dialogs.answers.empty()) << label;
+            window.reset();
+        }
+    }
+
+    // Nothing changed: nothing is asked.
+    world.dialogs.messages.clear();
+    Open(FixtureBytes({"one", "two"}));
+    click("Command1");
+    click("Command1");
+    click("Command5");
+    click("Command6");
+    click("Command4");
+    EXPECT_TRUE(world.dialogs.messages.empty());
 }

@@ -2,13 +2,24 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeView>
 
+#include "core/cp932.h"
 #include "tests/support/find_widget.h"
 #include "tests/support/full_disk.h"
 #include "tests/windows/address_window_fixture.h"
+#include "windows/csv_layout_dialog.h"
 
 namespace {
 
@@ -221,4 +232,62 @@ TEST_F(ConversionWindowTest, FilePickedOutsideTheWorkingDirectoryKeepsItsDirecto
     world.dialogs.answers = {DialogAnswer::Ok};
     clickConversion("Command2");
     EXPECT_EQ(NameOf(file(), 1), "c");
+}
+
+TEST_F(ConversionWindowTest, ASpreadsheetIsImportedThroughTheColumnPreview)
+{
+    WriteBytes("SHEET.CSV", EncodeCp932("メモ,氏名,誕生日\r\n友人,山田,1960/04/01\r\n"));
+    OpenBoth("");
+    FindWidget<QLineEdit>(*conversion, "Text1")->setText("SHEET.CSV");
+    // When the preview comes up, the memo column is put into notes 2 and OK pressed.
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CsvLayoutDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        EXPECT_TRUE(FindWidget<QCheckBox>(*dialog, "HeaderCheck")->isChecked());
+        auto* table = FindWidget<QTableWidget>(*dialog, "PreviewTable");
+        EXPECT_EQ(table->item(2, 1)->text(), "山田");
+        auto* memo = qobject_cast<QComboBox*>(table->cellWidget(0, 0));
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(memo->currentText(), "備考1");
+        memo->setCurrentIndex(memo->findText("備考2"));
+        FindWidget<QDialogButtonBox>(*dialog, "LayoutButtons")->button(QDialogButtonBox::Ok)->click();
+    });
+    poll.start(10);
+    world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
+    clickConversion("Command2");
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(file().RecordCount(), 1);
+    const AddressFields f = DecodeRecord(*file().ReadRecord(1));
+    EXPECT_EQ(f[AddressField::Name], "山田");
+    EXPECT_EQ(f[AddressField::Notes2], "友人");
+    EXPECT_EQ(f[AddressField::Birthday], "19600401");
+    EXPECT_EQ(messageTexts().back(), "2行を読み、1件追加しました。");
+}
+
+TEST_F(ConversionWindowTest, TheFolderTreeStartsNearTheWorkingFolder)
+{
+    const QString working = QDir::currentPath();
+    const QByteArray home = qgetenv("HOME");
+    const auto rootOfTree = [this] {
+        auto* tree = FindWidget<QTreeView>(*conversion, "Dir1");
+        const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+        EXPECT_EQ(model->filePath(tree->currentIndex()), QDir::currentPath())
+            << "the working folder is chosen";
+        return model->filePath(tree->rootIndex());
+    };
+    // The working folder inside the user's home: the tree starts at the home folder.
+    const QString parent = QDir::cleanPath(working + "/..");
+    const QString grandparent = QDir::cleanPath(working + "/../..");
+    qputenv("HOME", grandparent.toLocal8Bit());
+    OpenBoth("");
+    EXPECT_EQ(rootOfTree(), grandparent);
+    // Elsewhere: one level above the working folder, never at "/".
+    ASSERT_EQ(::mkdir("home", 0755), 0);
+    qputenv("HOME", (working + "/home").toLocal8Bit());
+    conversion = std::make_unique<AddressConversionWindow>(world.context, *window);
+    EXPECT_EQ(rootOfTree(), parent);
+    qputenv("HOME", home);
 }

@@ -132,6 +132,36 @@ TEST_F(AddressListTest, APickedLineIsShownInTheAddressBookAndCanBeSaved)
     EXPECT_EQ(DecodeRecord(*window->Book().File().ReadRecord(3))[AddressField::Phone1], "03");
 }
 
+TEST_F(AddressListTest, TheListOpensOnlyAfterAChangedRecordIsSavedOrDropped)
+{
+    Open(FixtureBytes({"山田", "鈴木"}));
+    click("Command1");
+    FindWidget<QLineEdit>(*window, "Text5")->setText("03");
+    // Cancel: the list does not open and the change stays.
+    {
+        ModalScript<AddressListSelectionWindow> chooser(
+            {[](AddressListSelectionWindow& s) { FindWidget<QPushButton>(s, "Command2")->click(); }});
+        world.dialogs.answers = {DialogAnswer::Cancel};
+        click("Command9");
+        EXPECT_FALSE(chooser.Done());
+        EXPECT_EQ(world.dialogs.Texts(), std::vector<std::string>{"変更を保存しますか？"});
+        EXPECT_EQ(box("Text5"), "03");
+    }
+    // Yes: the change is saved, then the picked record is shown.
+    ModalScript<AddressListSelectionWindow> chooser(
+        {[](AddressListSelectionWindow& s) { FindWidget<QPushButton>(s, "Command1")->click(); }});
+    ModalScript<AddressListWindow> pick({[](AddressListWindow& list) {
+        FindWidget<QListWidget>(list, "List1")->setCurrentRow(1);
+        emit FindWidget<QListWidget>(list, "List1")
+            ->itemClicked(FindWidget<QListWidget>(list, "List1")->item(1));
+    }});
+    world.dialogs.answers = {DialogAnswer::Yes};
+    click("Command9");
+    ASSERT_TRUE(pick.Done());
+    EXPECT_EQ(DecodeRecord(*window->Book().File().ReadRecord(1))[AddressField::Phone1], "03");
+    EXPECT_EQ(box("Text4"), "鈴木");
+}
+
 TEST_F(AddressListTest, ClosingTheListLeavesSaveAskingAboutTheScanPosition)
 {
     Open(FixtureBytes({"山田", "鈴木"}));

@@ -51,10 +51,14 @@ TEST_F(AddressPrintTest, PrintMakesTheCopiesOfTheShownAddressAndAdvances)
 
     world.state.print.CopiesSetting = 2;
     world.state.print.AfterPrintOption = "1";
+    // Moving on from the changed name asks first; No leaves the record as stored.
+    world.dialogs.answers = {DialogAnswer::No};
     click("Command8");
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"変更を保存しますか？"});
     EXPECT_EQ(world.printer.jobs.size(), 3u);
     EXPECT_EQ(box("Text1"), "3") << "the deleted record is skipped";
     EXPECT_EQ(world.printer.jobs[2][5], "山田花子 様");
+    EXPECT_EQ(NameOf(window->Book().File(), 1), "山田");
     click("Command8");
     EXPECT_EQ(world.printer.jobs[4][5], "鈴木 御中");
     click("Command8");

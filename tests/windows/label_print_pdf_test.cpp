@@ -11,14 +11,8 @@ namespace {
 
 // The address book printing to PDF files through the real printer, as when no printer is
 // installed.
-class LabelPdfTest : public AddressWindowTest {
+class LabelPdfTest : public AddressPdfTest {
 protected:
-    void SetUp() override
-    {
-        AddressWindowTest::SetUp();
-        printer.SetPdfOnly(true);
-        printer.SetNotice([this](const std::string& text) { notices.push_back(text); });
-    }
     static int PdfFiles()
     {
         int count = 0;
@@ -26,12 +20,6 @@ protected:
             if (entry.path().extension() == ".pdf") ++count;
         return count;
     }
-
-    QtTextPrinter printer;
-    Platform platform{world.clock,     world.random, world.voice, world.dialogs,
-                      world.clipboard, world.help,   printer};
-    Context context{world.state, world.stage, platform};
-    std::vector<std::string> notices;
 };
 
 }  // namespace

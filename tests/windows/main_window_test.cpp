@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -129,6 +130,41 @@ TEST_F(MainWindowTest, TalkButtonOpensTheTalkWindowAndCancelTakesBackAPair)
     EXPECT_EQ(Find<QPlainTextEdit>("Text1")->toPlainText(), "取り消しする言葉がわからないのよ");
 }
 
+TEST_F(MainWindowTest, TheTalkWindowLeavesTheSpeechBoxAndTheFaceInSight)
+{
+    window->Start();
+    const QRect screen = window->screen()->availableGeometry();
+    const auto inSight = [this](const char* name) {
+        auto* widget = Find<QWidget>(name);
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    // Room beside the main window, and none: the main window fills the screen's bottom right.
+    for (const QPoint corner :
+         {screen.topLeft(), screen.bottomRight() - QPoint(window->width(), window->height())}) {
+        window->move(corner);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        Find<QPushButton>("Command1")->click();
+        auto* talk = FindWidget<QWidget>(*window, "TOMOKA3");
+        ASSERT_TRUE(talk->isVisible());
+        const QRect frame = talk->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << corner.x() << "," << corner.y();
+        EXPECT_FALSE(frame.intersects(inSight("Text1"))) << corner.x() << "," << corner.y();
+        EXPECT_FALSE(frame.intersects(inSight("Picture1"))) << corner.x() << "," << corner.y();
+        // A window that has been placed keeps its place: a new one is placed afresh.
+        delete talk;
+    }
+
+    // A window that fits nowhere beside the main window opens below the speech box and the face.
+    window->move(screen.topLeft());
+    QWidget wide(window.get(), Qt::Window);
+    wide.setFixedSize(screen.width() - 100, screen.height() - 300);
+    wide.show();
+    EXPECT_TRUE(screen.contains(wide.frameGeometry()));
+    EXPECT_FALSE(wide.frameGeometry().intersects(inSight("Text1")));
+    EXPECT_FALSE(wide.frameGeometry().intersects(inSight("Picture1")));
+}
+
 TEST_F(MainWindowTest, ExitAsksBeforeSavingWhatTheFileCannotHold)
 {
     window->Start();
@@ -140,8 +176,9 @@ TEST_F(MainWindowTest, ExitAsksBeforeSavingWhatTheFileCannotHold)
     EXPECT_FALSE(FileExists("TOMOKA.USR"));
     Find<QPushButton>("Command2")->click();
     ASSERT_EQ(world.dialogs.messages.size(), before + 2);
-    EXPECT_EQ(world.dialogs.messages[before].text,
-              "Shift-JISで保存できない文字があります（「?」で保存されます）。\nねこ😀,にゃあ,\n保存しますか？");
+    EXPECT_EQ(
+        world.dialogs.messages[before].text,
+        "Shift-JISで保存できない文字があります（「?」で保存されます）。\nねこ😀,にゃあ,\n保存しますか？");
     EXPECT_EQ(ReadCp932Lines("TOMOKA.USR"), std::vector<std::string>{"ねこ?,にゃあ,"});
 }
 

@@ -165,8 +165,12 @@ TEST_F(NotesWindowTest, EnterInTheBoxMovesOnToTheButtons)
     QTest::keyClicks(Box(), "note");
     QTest::keyClick(Box(), Qt::Key_Return);
     EXPECT_EQ(Box()->text(), "note");
-    EXPECT_EQ(window.focusWidget(), Button("Command1"));
+    EXPECT_EQ(window.focusWidget(), Button("Command2"));
     EXPECT_EQ(List()->count(), 0);
+    // The focused button takes the note: it is "採用", not "削除".
+    QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(List()->count(), 1);
+    EXPECT_EQ(List()->item(0)->text(), "note");
 }
 
 TEST_F(NotesWindowTest, ListAndBoxFollowTheWidth)

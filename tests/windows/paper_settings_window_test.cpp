@@ -50,6 +50,9 @@ TEST_F(PaperSettingsWindowTest, APostcardFormatIsSavedInItsOwnFileAndTheOtherThr
     EXPECT_EQ(Find(window, "Text20")->text(), "100");
     EXPECT_EQ(Find(window, "Text21")->text(), "148");
     Find<QComboBox>(window, "Combo2")->setCurrentIndex(1);
+    Find<QComboBox>(window, "SenderPostalCodeCombo")->setCurrentIndex(3);
+    Find<QComboBox>(window, "SenderSideCombo")->setCurrentIndex(2);
+    Find<QComboBox>(window, "VerticalNumbersCombo")->setCurrentIndex(2);
     Find(window, "Text22")->setText("1.5");
     Find(window, "Text23")->setText("-0.5");
     Find(window, "Text24")->setText("216");
@@ -61,10 +64,12 @@ TEST_F(PaperSettingsWindowTest, APostcardFormatIsSavedInItsOwnFileAndTheOtherThr
     EXPECT_EQ(ReadBytes(kFormatsFileName), formats);
     EXPECT_EQ(ReadBytes(kLabelLayoutFileName), layout);
     const std::vector<std::string> paper = ReadCp932Lines(kPaperFileName);
-    ASSERT_EQ(paper.size(), 12u);
+    ASSERT_EQ(paper.size(), 23u);
     EXPECT_EQ(paper[0], "単票0：210,297,横,0,0,IPAMincho");
     EXPECT_EQ(paper[1].substr(0, paper[1].rfind(',')), "単票1：100,148,縦,1.5,-0.5");
     EXPECT_EQ(paper[11], "ラベル用紙：216,297");
+    EXPECT_EQ(paper[12], "宛名面0：自動,自動,漢数字") << "after the lines an older file has";
+    EXPECT_EQ(paper[13], "宛名面1：なし,裏,縦中横");
     EXPECT_EQ(print.paper.formats[1].layout, SheetLayout::Vertical);
     EXPECT_EQ(print.paper.labelSheet.paper, (PaperSize{216, 297}));
 
@@ -140,11 +145,28 @@ TEST_F(PaperSettingsWindowTest, ACommonSheetFillsTheMillimetreBoxesAndASavedShee
     const std::vector<std::string> lines = ReadCp932Lines(kLabelSheetFileName);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "ラベル種類：ミリ");
-    EXPECT_EQ(lines[1], "ラベル寸法：4,11,48.3,25.4,9,8.8,48.3,25.4,2");
+    EXPECT_EQ(lines[1], "ラベル寸法：4,11,48.3,25.4,9,8.8,48.3,25.4,2,うちのシート");
     EXPECT_EQ(lines[2], "登録シート：210,297,4,11,48.3,25.4,9,8.8,48.3,25.4,2,うちのシート");
 
     PrintSettingsWindow again(world.context);
     EXPECT_EQ(Find<QComboBox>(again, "Combo5")->currentText().toStdString(), "うちのシート");
+}
+
+TEST_F(PaperSettingsWindowTest, ACommonSheetChosenAndSavedIsStillChosenAfterARestart)
+{
+    {
+        PrintSettingsWindow window(world.context);
+        Choose(Find<QComboBox>(window, "Combo5"), 4);
+        ASSERT_EQ(Find<QComboBox>(window, "Combo5")->currentText().toStdString(), "A4 24面 70×33.9mm");
+        Find<QPushButton>(window, "Command1")->click();
+    }
+    // A restart: the settings come from the files alone.
+    world.state.print.paper = PaperSettings{};
+    ReadLabelSheetLines(world.state.print.paper, ReadCp932Lines(kLabelSheetFileName));
+    PrintSettingsWindow again(world.context);
+    EXPECT_EQ(Find<QComboBox>(again, "Combo5")->currentText().toStdString(), "A4 24面 70×33.9mm");
+    EXPECT_EQ(Find(again, "Text27")->text(), "8");
+    EXPECT_TRUE(Find<QRadioButton>(again, "Option6")->isChecked());
 }
 
 TEST_F(PaperSettingsWindowTest, ALabelJobOnAMillimetreSheetAsksHowManyLabelsAreUsed)

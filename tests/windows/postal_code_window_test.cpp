@@ -119,16 +119,18 @@ TEST_F(PostalWindowTest, TheAddressFindsItsCode)
     click("Command1");
     click("PostalFromAddress");
     EXPECT_EQ(box("Text7"), "100-0005");
+    // A found code is a change of the record: moving on asks about it (No drops it).
+    world.dialogs.answers = {DialogAnswer::No, DialogAnswer::Ok};
     click("Command1");
-    world.dialogs.answers = {DialogAnswer::Ok};
     click("PostalFromAddress");
     EXPECT_EQ(box("Text7"), "100-0101");
+    world.dialogs.answers = {DialogAnswer::No, DialogAnswer::Ok};
     click("Command1");
-    world.dialogs.answers = {DialogAnswer::Ok};
     click("PostalFromAddress");
     EXPECT_EQ(box("Text7"), "");
-    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"郵便番号を 100-0101 に置き換えますか？",
-                                                        "住所に合う郵便番号が見つかりません"}));
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{"変更を保存しますか？", "郵便番号を 100-0101 に置き換えますか？",
+                                        "変更を保存しますか？", "住所に合う郵便番号が見つかりません"}));
 }
 
 TEST_F(PostalWindowTest, WithoutTheTableTheButtonsSaySoAndTypingChangesNothing)

@@ -145,8 +145,16 @@ TEST_F(PrintSettingsWindowTest, ChoosingAFormatTakesEffectAtOnceAndIsShownToTheA
     auto window = Open();
     QSignalSpy shown(window.get(), &PrintSettingsWindow::formatShown);
 
-    FindWidget<QLineEdit>(*window, "Text8")
-        ->setText("封筒 (edited)");  // edits of the format shown before are lost
+    FindWidget<QLineEdit>(*window, "Text8")->setText("封筒 (edited)");
+    // Cancel keeps the edited format on screen; No drops the edits and shows the other one.
+    world.dialogs.answers = {DialogAnswer::Cancel};
+    TypeAndEnter(FindWidget<QLineEdit>(*window, "Text11"), "12");
+    EXPECT_EQ(world.dialogs.Texts(), std::vector<std::string>{"変更を保存しますか？"});
+    EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text11")->text(), "0");
+    EXPECT_EQ(FindWidget<QScrollBar>(*window, "VScroll1")->value(), 0);
+    EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text8")->text(), "封筒 (edited)");
+    EXPECT_EQ(shown.count(), 0);
+    world.dialogs.answers = {DialogAnswer::No};
     TypeAndEnter(FindWidget<QLineEdit>(*window, "Text11"), "12");
     EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text11")->text(), "9");
     EXPECT_EQ(FindWidget<QScrollBar>(*window, "VScroll1")->value(), 9);
@@ -170,6 +178,54 @@ TEST_F(PrintSettingsWindowTest, ChoosingAFormatTakesEffectAtOnceAndIsShownToTheA
     EXPECT_EQ(world.state.print.CurrentFormat, 9) << "kept after 設定中止";
     EXPECT_EQ(world.state.print.SingleSheetFormats[0].FormatName, "封筒");
     EXPECT_FALSE(FileExists(kFormatsFileName));
+}
+
+TEST_F(PrintSettingsWindowTest, EditsAreAskedAboutBeforeAnotherFormatOrClosingDropsThem)
+{
+    world.state.print.SingleSheetFormats[0] = {"封筒", 1, 2, 3};
+    world.state.print.SingleSheetFormats[1] = {"ﾊｶﾞｷ", 4, 5, 6};
+    // Unchanged, nothing is asked.
+    Open()->reject();
+    EXPECT_TRUE(world.dialogs.messages.empty());
+
+    // Yes to another format stores the shown one and its files before showing the other.
+    {
+        auto window = Open();
+        Type(FindWidget<QLineEdit>(*window, "Text8"), "長形3号");
+        world.dialogs.answers = {DialogAnswer::Yes};
+        FindWidget<QScrollBar>(*window, "VScroll1")->setValue(1);
+        EXPECT_EQ(world.state.print.SingleSheetFormats[0].FormatName, "長形3号");
+        EXPECT_EQ(ReadCp932Lines(kFormatsFileName).at(0), "長形3号");
+        EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text8")->text(), "ﾊｶﾞｷ");
+        EXPECT_TRUE(window->isVisible());
+        window->reject();
+        EXPECT_EQ(world.dialogs.messages.size(), 1u) << "saved edits are asked about no more";
+    }
+
+    // "設定中止", Esc and the frame with a changed sender: Cancel stays, No closes as it
+    // was, Yes writes and closes.
+    const char* const ways[] = {"設定中止", "Esc", "frame"};
+    for (const char* way : ways) {
+        for (const DialogAnswer answer : {DialogAnswer::Cancel, DialogAnswer::No, DialogAnswer::Yes}) {
+            const std::string label = std::string(way) + "/" + std::to_string(static_cast<int>(answer));
+            std::filesystem::remove(kSenderFileName);
+            world.state.print.sender = {};
+            world.dialogs.messages.clear();
+            auto window = Open();
+            Type(FindWidget<QLineEdit>(*window, "Text4"), "鈴木");
+            world.dialogs.answers = {answer};
+            if (std::string(way) == "設定中止")
+                FindWidget<QPushButton>(*window, "Command2")->click();
+            else if (std::string(way) == "Esc")
+                QTest::keyClick(window.get(), Qt::Key_Escape);
+            else
+                window->close();
+            EXPECT_EQ(world.dialogs.Texts(), std::vector<std::string>{"変更を保存しますか？"}) << label;
+            EXPECT_EQ(window->isVisible(), answer == DialogAnswer::Cancel) << label;
+            EXPECT_EQ(FileExists(kSenderFileName), answer == DialogAnswer::Yes) << label;
+            EXPECT_EQ(world.state.print.sender.name, answer == DialogAnswer::Yes ? "鈴木" : "") << label;
+        }
+    }
 }
 
 TEST_F(PrintSettingsWindowTest, EnterMovesTheFocusAlongTheChains)

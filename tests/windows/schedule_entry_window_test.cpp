@@ -7,19 +7,18 @@
 
 #include "schedule/schedule_line.h"
 #include "tests/support/find_widget.h"
-#include "tests/support/test_world.h"
+#include "tests/support/schedule_world.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 const std::string kReject = " じゃなくて、日付は半角西暦で1999/12/25というふうに入れて欲しいね";
 
-class ScheduleEntryWindowTest : public WorldTest {
+class ScheduleEntryWindowTest : public ScheduleWorldTest {
 protected:
     void SetUp() override
     {
-        WorldTest::SetUp();
-        world.state.config.ScheduleFileName = "TEST.SCH";
+        ScheduleWorldTest::SetUp();
         world.state.config.CharacterName = "ともか";
         world.state.words.ending = "ね";
         window = std::make_unique<ScheduleEntryWindow>(world.context);
@@ -66,6 +65,14 @@ TEST_F(ScheduleEntryWindowTest, EnterNormalisesTheDateAndRegisteringAppends)
     EXPECT_EQ(world.stage.characterName, "ともか");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(FindWidget<QLineEdit>(*window, "Text1")->text().isEmpty());
+
+    // Opened again, the window starts in the first box, where a typed date goes.
+    window->Prepare();
+    window->show();
+    ASSERT_EQ(window->focusWidget(), FindWidget<QLineEdit>(*window, "Text1"));
+    QTest::keyClicks(window->focusWidget(), "1/5");
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text1")->text(), "1999/01/05");
 }
 
 TEST_F(ScheduleEntryWindowTest, RecordForms)
@@ -143,6 +150,24 @@ TEST_F(ScheduleEntryWindowTest, FailedAppendKeepsTheWindowAndItsBoxes)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text3")->text(), "会議");
     EXPECT_NE(world.stage.speech.find("書き込めなかった"), std::string::npos);
+}
+
+TEST_F(ScheduleEntryWindowTest, TheWordFileAndTheLockAreNeverTheSchedule)
+{
+    world.state.config.WordFileName = "WORDS.TXT";
+    WriteBytes("WORDS.TXT", "words");
+    WriteBytes(".tomoka.lock", "4242\n");
+    for (const char* name : {"WORDS.TXT", ".tomoka.lock"}) {
+        world.state.config.ScheduleFileName = name;
+        FindWidget<QLineEdit>(*window, "Text1")->setText("1999/12/25");
+        FindWidget<QLineEdit>(*window, "Text3")->setText("会議");
+        FindWidget<QPushButton>(*window, "Command1")->click();
+        EXPECT_NE(world.stage.speech.find("スケジュールに書き込めなかった"), std::string::npos)
+            << world.stage.speech;
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_EQ(ReadBytes("WORDS.TXT"), "words");
+    EXPECT_EQ(ReadBytes(".tomoka.lock"), "4242\n");
 }
 
 TEST_F(ScheduleEntryWindowTest, CancelAndEditMenu)

@@ -5,11 +5,12 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 #include "schedule/schedule_line.h"
 #include "tests/support/find_widget.h"
 #include "tests/support/full_disk.h"
-#include "tests/support/test_world.h"
+#include "tests/support/schedule_world.h"
 #include "windows/archive_viewer_window.h"
 #include "windows/schedule_entry_window.h"
 #include "windows/schedule_tidy_window.h"
@@ -20,14 +21,8 @@ using Lines = std::vector<std::string>;
 
 const std::string kRange = "1999/12/28~2000/01/03 年末年始の旅行";
 
-class ScheduleReviewWindowTest : public WorldTest {
+class ScheduleReviewWindowTest : public ScheduleWorldTest {
 protected:
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        world.state.config.ScheduleFileName = "TEST.SCH";
-        world.state.words.ending = "よ";
-    }
     void Open(const Lines& file)
     {
         WriteCp932Lines("TEST.SCH", file);
@@ -104,6 +99,99 @@ TEST_F(ScheduleReviewWindowTest, ClickSplitsARangeLineAndChangeGivesItBack)
     FindWidget<QPushButton>(*window, "Command2")->click();
     EXPECT_EQ(Texts(FindWidget<QListWidget>(*window, "List1")),
               (Lines{"1999/12/01 changed", kRange, "2000/02/01 b"}));
+}
+
+TEST_F(ScheduleReviewWindowTest, TypedTextInTheBoxesIsAskedAboutBeforeItIsReplaced)
+{
+    const Lines file = {kAppointmentMarker, "1999/12/01 a", "1999/12/31 c", kXdayMarker, "2000/01/01 x"};
+    const auto edit = [this] {
+        Click(FindWidget<QListWidget>(*window, "List1"), 0);
+        auto* content = FindWidget<QLineEdit>(*window, "Text3");
+        content->setFocus();
+        QTest::keyClicks(content, "b");
+    };
+    const auto lists = [this] {
+        return std::pair(Texts(FindWidget<QListWidget>(*window, "List1")),
+                         Texts(FindWidget<QListWidget>(*window, "List2")));
+    };
+    const auto asked = [this] {
+        return !world.dialogs.messages.empty() &&
+               world.dialogs.messages.back().text == "変更を保存しますか？" &&
+               world.dialogs.messages.back().buttons == DialogButtons::YesNoCancel;
+    };
+
+    // Another line chosen: Cancel keeps the typed text and the line it belongs to.
+    Open(file);
+    edit();
+    world.dialogs.answers = {DialogAnswer::Cancel};
+    Click(FindWidget<QListWidget>(*window, "List2"), 0);
+    EXPECT_TRUE(asked());
+    EXPECT_EQ(world.dialogs.messages.size(), 1u) << "one question for one click";
+    EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text3")->text(), "ab");
+    EXPECT_TRUE(FindWidget<QListWidget>(*window, "List2")->selectedItems().isEmpty());
+    // No shows the chosen line; the list keeps the line as it was.
+    world.dialogs.answers = {DialogAnswer::No};
+    Click(FindWidget<QListWidget>(*window, "List1"), 1);
+    EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text3")->text(), "c");
+    EXPECT_EQ(lists().first, (Lines{"1999/12/01 a", "1999/12/31 c"}));
+    // Yes changes the line, then shows the chosen one, which "予定変更･追加" then changes.
+    Click(FindWidget<QListWidget>(*window, "List1"), 0);
+    QTest::keyClicks(FindWidget<QLineEdit>(*window, "Text3"), "b");
+    world.dialogs.answers = {DialogAnswer::Yes};
+    Click(FindWidget<QListWidget>(*window, "List1"), 1);
+    EXPECT_EQ(lists().first, (Lines{"1999/12/01 ab", "1999/12/31 c"}));
+    EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text3")->text(), "c");
+    QTest::keyClicks(FindWidget<QLineEdit>(*window, "Text3"), "d");
+    FindWidget<QPushButton>(*window, "Command2")->click();
+    EXPECT_EQ(lists().first, (Lines{"1999/12/01 ab", "1999/12/31 cd"}));
+    EXPECT_TRUE(world.dialogs.answers.empty());
+
+    // "結果保存" with typed text: Yes saves it with the lists.
+    world.dialogs.messages.clear();
+    Open(file);
+    edit();
+    world.dialogs.answers = {DialogAnswer::Yes};
+    FindWidget<QPushButton>(*window, "Command1")->click();
+    EXPECT_TRUE(asked());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ReadCp932Lines("TEST.SCH"),
+              (Lines{kAppointmentMarker, "1999/12/01 ab", "1999/12/31 c", kXdayMarker, "2000/01/01 x"}));
+
+    // "中止", Esc and the frame: Cancel stays, No closes without writing, Yes writes and closes.
+    const std::function<void()> ways[] = {
+        [this] { FindWidget<QPushButton>(*window, "Command4")->click(); },
+        [this] {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        },
+        [this] { window->close(); },
+    };
+    for (const auto& leave : ways) {
+        for (const DialogAnswer answer : {DialogAnswer::Cancel, DialogAnswer::No, DialogAnswer::Yes}) {
+            const std::string label =
+                std::to_string(&leave - ways) + "/" + std::to_string(static_cast<int>(answer));
+            WriteCp932Lines("TEST.SCH", file);
+            world.dialogs.messages.clear();
+            Open();
+            edit();
+            world.dialogs.answers = {answer};
+            leave();
+            EXPECT_TRUE(asked()) << label;
+            EXPECT_EQ(window->isVisible(), answer == DialogAnswer::Cancel) << label;
+            EXPECT_EQ(ReadCp932Lines("TEST.SCH")[1],
+                      answer == DialogAnswer::Yes ? "1999/12/01 ab" : "1999/12/01 a")
+                << label;
+        }
+    }
+
+    // Nothing typed: nothing is asked.
+    world.dialogs.messages.clear();
+    Open(file);
+    Click(FindWidget<QListWidget>(*window, "List1"), 0);
+    Click(FindWidget<QListWidget>(*window, "List2"), 0);
+    FindWidget<QPushButton>(*window, "Command4")->click();
+    EXPECT_TRUE(world.dialogs.messages.empty());
 }
 
 TEST_F(ScheduleReviewWindowTest, AddPlacesLinesInTextOrder)

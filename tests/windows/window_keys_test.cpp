@@ -142,7 +142,9 @@ TEST_F(WindowKeysTest, WindowsOpenNearTheMainWindowAndInsideItsScreen)
     lost.setGeometry(-5000, 9000, 200, 100);
     lost.show();
     EXPECT_TRUE(inside(lost)) << lost.frameGeometry().x() << "," << lost.frameGeometry().y();
-    EXPECT_LT((lost.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 50);
+    // Beside or below the main window, touching it, never over it.
+    EXPECT_FALSE(lost.frameGeometry().intersects(main.frameGeometry()));
+    EXPECT_TRUE(lost.frameGeometry().adjusted(-1, -1, 1, 1).intersects(main.frameGeometry()));
 
     // Moved off the screen after it was placed, it comes back when shown again.
     lost.hide();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/line_file.h"
+
+// Streams the records of a CSV file: a line, or several when a quoted value goes on over
+// line ends (a cell with Alt+Enter in a spreadsheet). Each line end inside a value becomes
+// a blank, since the address book's fields are one line each.
+class CsvRecordReader {
+public:
+    explicit CsvRecordReader(const std::string& path) : lines_(path) {}
+
+    bool IsOpen() const { return lines_.IsOpen(); }
+    // The view stays valid until the next call.
+    LineRead Next(std::string_view& record);
+    // The line of the file the last record started on, counted from 1.
+    std::int64_t FirstLine() const { return firstLine_; }
+
+private:
+    // A quote left open by mistake takes in at most this many lines, so that one stray quote
+    // cannot swallow the rest of the file.
+    static constexpr int kMaxJoinedLines = 20;
+    LineReader lines_;
+    std::string joined_;
+    std::int64_t nextLine_ = 1;
+    std::int64_t firstLine_ = 0;
+};
