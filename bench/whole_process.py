@@ -220,17 +220,23 @@ def print_rows(build):
 
 
 def start_xvfb():
-    """An Xvfb server of its own; returns (process, display)."""
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0",
-                               "1280x1024x24"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write)
-    display = os.read(read, 32).decode().strip()
-    os.close(read)
-    if not display:
-        raise RuntimeError("Xvfb did not start")
-    return server, ":" + display
+    """An Xvfb server of its own, on a display number far from the ones other programs pick
+    first; returns (process, display) once it takes connections."""
+    for number in range(150 + os.getpid() % 50, 400):
+        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(write), "-nolisten", "tcp",
+                                   "-screen", "0", "1280x1024x24"], pass_fds=(write,),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        ready = os.read(read, 32).decode().strip()  # written once it takes connections
+        os.close(read)
+        if ready == str(number):
+            return server, f":{number}"
+        server.kill()
+        server.wait()
+    raise RuntimeError("Xvfb did not start")
 
 
 def window_rows(build, source):
