@@ -132,7 +132,7 @@ def measure(row, runs, env):
     return (row.work, row.size, spread(p), row.label, spread(r), compared, goal, "yes" if met else "NO", peak)
 
 
-def batch_rows(job, floor, count):
+def batch_rows(job, floor, count, only=""):
     """The batch jobs at count records or lines, on sample files made once."""
     n = str(count)
     dat, csv, utf8, sch = f"JYUSHO-{n}.DAT", f"ALL-{n}.CSV", f"ALL-{n}-UTF8.CSV", f"SCHED-{n}.SCH"
@@ -161,6 +161,8 @@ def batch_rows(job, floor, count):
                 peak_goal=peak_goal, file_mb=size(data) / 1e6, prepare=restore if "rewrite" in work else None)
             for work, data, program, reference, label, goal, peak_goal in table]
     vcf = f"CARDS-{n}.VCF"
+    if only not in "vCard import":
+        return rows
     if not os.path.exists(vcf):
         print(f"making the vCard sample of {count} cards ...", file=sys.stderr)
         subprocess.run([job, "make-vcard", n, "."], check=True)
@@ -219,24 +221,49 @@ def print_rows(build):
     ]
 
 
-def start_xvfb():
+class XServer:
     """An Xvfb server of its own, on a display number far from the ones other programs pick
-    first; returns (process, display) once it takes connections."""
-    for number in range(150 + os.getpid() % 50, 400):
-        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            continue
+    first, started again on the same number when it is found gone before a run (its messages
+    go to xvfb.log)."""
+
+    def __init__(self):
+        self.process = None
+        self.log = os.path.abspath("xvfb.log")
+        for number in range(150 + os.getpid() % 50, 400):
+            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            self.display = f":{number}"
+            if self.start():
+                return
+        raise RuntimeError("Xvfb did not start")
+
+    def start(self):
         read, write = os.pipe()
-        server = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(write), "-nolisten", "tcp",
-                                   "-screen", "0", "1280x1024x24"], pass_fds=(write,),
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(self.log, "ab") as log:
+            self.process = subprocess.Popen(["Xvfb", self.display, "-displayfd", str(write), "-nolisten", "tcp",
+                                             "-screen", "0", "1280x1024x24"], pass_fds=(write,),
+                                            stdout=subprocess.DEVNULL, stderr=log)
         os.close(write)
         ready = os.read(read, 32).decode().strip()  # written once it takes connections
         os.close(read)
-        if ready == str(number):
-            return server, f":{number}"
-        server.kill()
-        server.wait()
-    raise RuntimeError("Xvfb did not start")
+        if ready == self.display[1:]:
+            return True
+        self.stop()
+        return False
+
+    def ensure(self, side=None):
+        gone = self.process.poll() is not None or not os.path.exists(f"/tmp/.X11-unix/X{self.display[1:]}")
+        if gone:
+            print(f"Xvfb {self.display} was gone; starting it again", file=sys.stderr)
+            self.stop()
+            if not self.start():
+                raise RuntimeError("Xvfb did not start again")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+        if self.process:
+            self.process.wait()
 
 
 def window_rows(build, source):
@@ -279,7 +306,7 @@ def main():
     env = dict(os.environ, LC_ALL="C", TOMOKA_BENCH_PEAK=PEAK_FILE)
     results = []
     for count in (int(s) for s in args.sizes.split(",") if s):
-        results += [measure(row, args.runs, env) for row in batch_rows(job, floor, count) if args.only in row.work]
+        results += [measure(row, args.runs, env) for row in batch_rows(job, floor, count, args.only) if args.only in row.work]
         os.remove(f"SCHED-{count}.ORIG")
     printing = [row for row in print_rows(build) if args.only in row.work]
     print_env = dict(env, QT_QPA_PLATFORM="offscreen")
@@ -287,16 +314,17 @@ def main():
     folder, windows = window_rows(build, source)
     windows = [row for row in windows if args.only in row.work]
     if windows:
-        server, display = start_xvfb()
+        server = XServer()
         try:
-            window_env = dict(env, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+            window_env = dict(env, DISPLAY=server.display, QT_QPA_PLATFORM="xcb")
+            for row in windows:
+                row.prepare = server.ensure
             here = os.getcwd()
             os.chdir(folder)
             results += [measure(row, args.runs, window_env) for row in windows]
             os.chdir(here)
         finally:
-            server.terminate()
-            server.wait()
+            server.stop()
 
     print(f"Whole processes, {args.runs} alternated runs after a warm-up round, {time.strftime('%Y-%m-%d')}; "
           "times in ms as median (min–max)")
