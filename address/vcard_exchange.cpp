@@ -5,6 +5,7 @@
 #include "address/vcard.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
+#include "platform/dialogs.h"
 
 namespace {
 
@@ -43,8 +44,10 @@ std::string LossReport(const std::vector<VcardContact>& contacts)
         const VcardContact& contact = contacts[i];
         if (contact.notHeld.empty()) continue;
         if (++cards > kReportedCards) continue;
-        report += std::to_string(i + 1) + "件目 " + contact.fields[AddressField::Name] + ":";
-        for (size_t k = 0; k < contact.notHeld.size(); ++k) report += (k ? "、" : " ") + contact.notHeld[k];
+        report += std::to_string(i + 1) + "件目 " +
+                  ShortenedText(contact.fields[AddressField::Name], kShownValueChars) + ":";
+        for (size_t k = 0; k < contact.notHeld.size(); ++k)
+            report += (k ? "、" : " ") + ShortenedText(contact.notHeld[k], kShownValueChars);
         report += "\n";
     }
     if (cards > kReportedCards) report += "ほか" + std::to_string(cards - kReportedCards) + "件\n";
