@@ -4,14 +4,15 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
-#include "app/program_start.h"
-#include "core/app_state.h"
-#include "platform/qt/desktop_services.h"
 #include "app/folder_lock.h"
 #include "app/font_configuration.h"
 #include "app/guarded_application.h"
+#include "app/program_start.h"
 #include "app/quit_signals.h"
+#include "core/app_state.h"
+#include "platform/qt/desktop_services.h"
 #include "platform/qt/helper_voice_player.h"
 #include "windows/button_keys.h"
 #include "windows/main_window.h"
@@ -57,10 +58,19 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     Platform platform = services.With(voice);
     fonts.Wait();
     MainWindow window(state, platform);
-    quitSignals.SetHandler([&window] { window.EndFromOutside(); });
+    // A signal ends the voice that plays now at once. The exit sequence runs once the action
+    // that played it has returned to the event loop, so that it never runs inside another one.
+    std::function<void()> endFromOutside = [&window, &voice, &endFromOutside] {
+        voice.Interrupt();
+        if (voice.IsPlaying())
+            QTimer::singleShot(0, &window, endFromOutside);
+        else
+            window.EndFromOutside();
+    };
+    quitSignals.SetHandler(endFromOutside);
     // Logging out saves like "おしまい", asking nothing.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.EndFromOutside(); });
+                     [&endFromOutside](QSessionManager&) { endFromOutside(); });
     if (hooks.prepared) hooks.prepared(voice, window);
     window.show();
     // The start sequence runs once the window is on screen, so the greeting is seen while

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/test_world.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
@@ -158,4 +159,22 @@ TEST_F(ProgramTest, MemoryThatRunsOutAtStartIsReportedAndNothingIsSaved)
     EXPECT_EQ(fs::last_write_time("TOMOKA.USR"), written);
     EXPECT_EQ(fs::file_size("TOMOKA.USR"), 64u * block.size());
     EXPECT_FALSE(fs::exists("TOMOKA.POS"));
+}
+
+TEST_F(ProgramTest, ASignalDuringALongGreetingEndsItAtOnceAndRunsTheExitSequence)
+{
+    CopyDemoCharacter();
+    // Every greeting lasts twenty seconds; the farewell stays short.
+    const std::string longVoice = MakeWav(20.0, 8000);
+    for (const char* greeting : {"MORNING.WAV", "DAYTIME.WAV", "EVENING.WAV", "NIGHT.WAV", "SLEEPY.WAV"})
+        WriteBytes(greeting, longVoice);
+    fs::remove("TOMOKA.POS");
+    const pid_t child = Start("errors.txt");
+    ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 8s);
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+    EXPECT_FALSE(fs::exists(".tomoka.lock"));
 }
