@@ -24,6 +24,7 @@
 #include "windows/print_settings_window.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
+#include "windows/window_lifetime.h"
 
 namespace {
 
@@ -211,7 +212,8 @@ void AddressBookWindow::Connect()
     connect(SASIDASHI, &QAction::triggered, this, [this] { OnSenderLabels(); });
     connect(SETTEI, &QAction::triggered, this, [this] { OnSettings(); });
     connect(HENKAN, &QAction::triggered, this, [this] { OnConvert(); });
-    connect(SETUMEI, &QAction::triggered, this, [this] { context_.platform.help.OpenIndex(kAddressHelpFile); });
+    connect(SETUMEI, &QAction::triggered, this,
+            [this] { context_.platform.help.OpenIndex(kAddressHelpFile); });
 }
 
 void AddressBookWindow::PullBoxes()
@@ -301,8 +303,7 @@ void AddressBookWindow::OnPaste(int index)
 
 void AddressBookWindow::OnConvert()
 {
-    AddressConversionWindow conversion(context_, *this, this);
-    conversion.exec();
+    RunModal(new AddressConversionWindow(context_, *this, this));
 }
 
 void AddressBookWindow::OnEnd()
@@ -343,18 +344,15 @@ void AddressBookWindow::OnSenderLabels()
 
 void AddressBookWindow::OnList()
 {
-    Run([this] {
-        AddressListSelectionWindow selection(context_, *this, this);
-        selection.exec();
-    });
+    Run([this] { RunModal(new AddressListSelectionWindow(context_, *this, this)); });
 }
 
 void AddressBookWindow::OnSettings()
 {
-    PrintSettingsWindow settings(context_, this);
-    connect(&settings, &PrintSettingsWindow::formatShown, this,
+    auto* settings = new PrintSettingsWindow(context_, this);
+    connect(settings, &PrintSettingsWindow::formatShown, this,
             [this](const QString& name) { Text14->setText(name); });
-    settings.exec();
+    RunModal(settings);
     ShowFormatName();
     // A changed paper width takes effect with the next label unless a row is half filled.
     if (context_.state.labels.LabelsWaiting == 0) ResetLabelBuffers(context_);
