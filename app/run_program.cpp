@@ -68,6 +68,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
             window.EndFromOutside();
     };
     quitSignals.SetHandler(endFromOutside);
+    app.SetSaveOnFailure([&window] { window.SaveAfterFailure(); });
     // Logging out saves like "おしまい", asking nothing.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&endFromOutside](QSessionManager&) { endFromOutside(); });
@@ -80,5 +81,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         if (!note.empty()) window.SetSpeech(window.Speech() + "\n" + note);
         if (hooks.started) hooks.started(window);
     });
-    return app.exec();
+    const int status = app.exec();
+    app.SetSaveOnFailure({});
+    return status;
 }

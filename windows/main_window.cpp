@@ -7,8 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -198,6 +198,15 @@ void MainWindow::EndFromOutside()
     }
     RunExitSequence(false);
     QApplication::quit();
+}
+
+void MainWindow::SaveAfterFailure()
+{
+    const bool loaded = startState_ == StartState::Done && !exited_;
+    exited_ = true;
+    if (!loaded) return;
+    const FileResult saved = SaveSession(context_.state);
+    if (!saved.ok) std::fprintf(stderr, "%s\n", saved.error.c_str());
 }
 
 void MainWindow::Tick()

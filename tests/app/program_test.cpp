@@ -133,7 +133,7 @@ TEST_F(ProgramTest, SecondCopyInTheFolderEndsWithoutTouchingAFile)
     EXPECT_TRUE(fs::exists("TOMOKA.POS"));
 }
 
-TEST_F(ProgramTest, MemoryThatRunsOutAtStartIsReportedAndNothingIsSaved)
+TEST_F(ProgramTest, MemoryThatRunsOutAtStartEndsTheProgramWithAMessageAndNothingIsSaved)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
@@ -151,11 +151,15 @@ TEST_F(ProgramTest, MemoryThatRunsOutAtStartIsReportedAndNothingIsSaved)
     ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
     for (int i = 0; i < 400 && ReadBytes("errors.txt").find("メモリが足りない") == std::string::npos; ++i)
         std::this_thread::sleep_for(25ms);
-    EXPECT_NE(ReadBytes("errors.txt").find("メモリが足りないので、途中でやめました。"), std::string::npos)
+    EXPECT_NE(ReadBytes("errors.txt")
+                  .find("メモリが足りないので、途中でやめました。ファイルは元のままです。\n"
+                        "このままでは続けられないので、終了します。"),
+              std::string::npos)
         << ReadBytes("errors.txt");
-    // The program is still running; it ends on a signal and leaves the unread file alone.
+    // Qt may not paint safely any more: the program ends once its message is answered (here by
+    // a signal), and leaves the unread file alone.
     ::kill(child, SIGTERM);
-    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_EQ(WaitForEnd(child), 1) << ReadBytes("errors.txt");
     EXPECT_EQ(fs::last_write_time("TOMOKA.USR"), written);
     EXPECT_EQ(fs::file_size("TOMOKA.USR"), 64u * block.size());
     EXPECT_FALSE(fs::exists("TOMOKA.POS"));
