@@ -1,9 +1,24 @@
 #include "app/guarded_application.h"
 
+#include <malloc.h>
+#include <pthread.h>
+
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+
+void ReserveLittleForThreads()
+{
+    // Two arenas serve every thread; a thread of its own would reserve 64 MB of address space.
+    mallopt(M_ARENA_MAX, 2);
+    // No thread of the program, Qt's painting helpers included, needs more than this.
+    constexpr size_t kThreadStack = 2 << 20;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return;
+    if (pthread_attr_setstacksize(&attributes, kThreadStack) == 0) pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+}
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -26,6 +41,8 @@ void GuardedApplication::EndAfterFailure(const std::string& failure)
     std::fflush(stderr);
     if (ending_) std::_Exit(1);
     ending_ = true;
+    // What the failed work held goes back to the system, for the save and the message.
+    malloc_trim(0);
     try {
         if (save_) save_();
         // The windows are not painted again; only the message is.

@@ -4,6 +4,12 @@
 #include <functional>
 #include <string>
 
+// Makes every thread started from now on reserve little address space: a small stack and no
+// malloc arena of its own. Qt's painting waits for helper threads it starts; when memory is
+// short (a limit on address space, a huge import) and a thread cannot be made, that wait never
+// ends. Called first thing, before any thread is started.
+void ReserveLittleForThreads();
+
 // The program's QApplication. An exception that leaves an event handler (memory that ran
 // out while a huge file was read) would end the program at once. Here it ends the program in
 // order: Qt's own state may be broken by then (a paint that was begun and never ended makes the

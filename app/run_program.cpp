@@ -33,6 +33,7 @@ int RefuseToStart(Dialogs& dialogs, const std::string& text, const std::string& 
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
+    ReserveLittleForThreads();
     if (const std::optional<int> code = AnswerTextOptions(argc, argv)) return *code;
     // The voice helper starts first: it opens the sound device while the windows are made.
     HelperVoicePlayer voice;

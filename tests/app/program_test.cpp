@@ -26,7 +26,7 @@ class ProgramTest : public TempDirTest {
 protected:
     // Starts the program in the current directory; its messages go to the file errors. A
     // memory limit (bytes of address space) makes large allocations fail.
-    pid_t Start(const std::string& errors, rlim_t memoryLimit = 0)
+    pid_t Start(const std::string& errors, rlim_t memoryLimit = 0, const char* program = TOMOKA_PROGRAM)
     {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -38,7 +38,7 @@ protected:
             ::dup2(out, 2);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ::execl(TOMOKA_PROGRAM, TOMOKA_PROGRAM, static_cast<char*>(nullptr));
+            ::execl(program, program, static_cast<char*>(nullptr));
             ::_exit(127);
         }
         return child;
@@ -181,4 +181,31 @@ TEST_F(ProgramTest, ASignalDuringALongGreetingEndsItAtOnceAndRunsTheExitSequence
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 8s);
     EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
     EXPECT_FALSE(fs::exists(".tomoka.lock"));
+}
+
+TEST_F(ProgramTest, MemoryThatRunsOutInAnImportEndsTheProgramAfterSavingWhatTheStartLoaded)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
+#endif
+    CopyDemoCharacter();
+    fs::remove("TOMOKA.POS");
+    // A million cards: far more than the memory limit lets the import hold.
+    {
+        std::ofstream out("BIG.VCF", std::ios::binary);
+        for (int i = 0; i < 1000000; ++i) out << "BEGIN:VCARD\r\nFN:name " << i << "\r\nEND:VCARD\r\n";
+    }
+    const std::string learned = ReadBytes("TOMOKA.USR");
+    // The probe opens the address book, imports the file and presses Enter on every message.
+    const pid_t child = Start("errors.txt", rlim_t{400} << 20, TOMOKA_VCARD_IMPORT_PROBE);
+    EXPECT_EQ(WaitForEnd(child), 1) << ReadBytes("errors.txt");
+    EXPECT_NE(ReadBytes("errors.txt")
+                  .find("メモリが足りないので、途中でやめました。ファイルは元のままです。\n"
+                        "このままでは続けられないので、終了します。"),
+              std::string::npos)
+        << ReadBytes("errors.txt");
+    // What the start loaded whole is saved; the address file holds no half import.
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+    EXPECT_EQ(ReadBytes("TOMOKA.USR"), learned);
+    EXPECT_EQ(fs::exists("JYUSHO.DAT") ? fs::file_size("JYUSHO.DAT") : 0u, 0u);
 }
