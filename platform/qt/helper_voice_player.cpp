@@ -25,9 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long the helper may take to start a voice (opening the device, reading the file); a
-// helper that takes longer is stopped (it hangs) and started anew.
+// How long the helper may take to start a voice (reading the file); a helper that takes
+// longer is stopped (it hangs) and started anew. Its first voice may also wait for the sound
+// device to open.
 constexpr qint64 kStartLimitMs = 2000;
+constexpr qint64 kFirstStartLimitMs = 5000;
 // Extra time a voice may take beyond its length before the helper counts as stuck.
 constexpr qint64 kGraceMs = 3000;
 
@@ -179,7 +181,7 @@ void HelperVoicePlayer::PlayToEnd(const std::string& file)
 
 HelperVoicePlayer::Attempt HelperVoicePlayer::TryPlay(const std::string& path)
 {
-    const Helper& helper = Connected();
+    Helper& helper = Connected();
     if (helper.process < 0) return Attempt::HelperFailed;
     if (!voice_messages::SendPlay(helper.socket, path)) {
         StopHelper();
@@ -187,11 +189,13 @@ HelperVoicePlayer::Attempt HelperVoicePlayer::TryPlay(const std::string& path)
     }
     LetWindowsRepaint();
     voice_messages::Reply reply;
-    if (!WaitForReply(helper.socket, kStartLimitMs, interrupted_, reply) ||
+    if (!WaitForReply(helper.socket, helper.answered ? kStartLimitMs : kFirstStartLimitMs, interrupted_,
+                      reply) ||
         reply.kind != voice_messages::kStarted) {
         StopHelper();
         return Attempt::HelperFailed;
     }
+    helper.answered = true;
     lastPlayedSeconds_ = reply.seconds;
     TellStarted();
     // However long the helper says the voice is, it is waited for no longer than the longest.

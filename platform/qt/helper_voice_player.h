@@ -43,7 +43,8 @@ public:
 
     struct Helper {
         pid_t process = -1;
-        int socket = -1;  // the program's end of the pair
+        int socket = -1;        // the program's end of the pair
+        bool answered = false;  // it has started a voice before: the sound device is open
     };
 
 private:
