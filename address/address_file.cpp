@@ -104,8 +104,8 @@ bool AddressFile::WriteAt(long long offset, std::string_view bytes, size_t& writ
 {
     written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_, bytes.data() + written, bytes.size() - written,
-                                   static_cast<off_t>(offset + written));
+        const ssize_t n = WriteToFile(fd_, bytes.data() + written, bytes.size() - written,
+                                      offset + static_cast<long long>(written));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;

@@ -1,18 +1,55 @@
 #include "address/address_record.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
-#include "core/cp932_bytes.h"
 #include "core/cp932.h"
+#include "core/cp932_bytes.h"
 
 namespace {
 
+// Most of a record is blanks, so the trimming looks at eight bytes at a time: a word of
+// blanks XOR blanks is zero, and the first (last) byte that is not a blank is the lowest
+// (highest) non-zero byte of the word.
+constexpr std::uint64_t kBlankWord = 0x2020202020202020;
+constexpr bool kWordWise = std::endian::native == std::endian::little;
+
+std::uint64_t NonBlanksOfWord(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word ^ kBlankWord;
+}
+
+// Where the first byte that is not a blank is, or bytes.size().
+size_t FirstNonBlank(std::string_view bytes)
+{
+    size_t i = 0;
+    if constexpr (kWordWise)
+        for (; i + 8 <= bytes.size(); i += 8)
+            if (const std::uint64_t rest = NonBlanksOfWord(bytes.data() + i))
+                return i + static_cast<size_t>(std::countr_zero(rest)) / 8;
+    while (i < bytes.size() && bytes[i] == ' ') ++i;
+    return i;
+}
+
+// Where the trailing blanks begin (0 when all are blanks).
+size_t EndOfNonBlanks(std::string_view bytes)
+{
+    size_t end = bytes.size();
+    if constexpr (kWordWise)
+        for (; end >= 8; end -= 8)
+            if (const std::uint64_t rest = NonBlanksOfWord(bytes.data() + end - 8))
+                return end - static_cast<size_t>(std::countl_zero(rest)) / 8;
+    while (end > 0 && bytes[end - 1] == ' ') --end;
+    return end;
+}
+
 std::string_view TrimSlot(std::string_view bytes)
 {
-    const size_t first = bytes.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = bytes.find_last_not_of(' ');
-    return bytes.substr(first, last - first + 1);
+    const size_t first = FirstNonBlank(bytes);
+    return first == bytes.size() ? std::string_view() : bytes.substr(first, EndOfNonBlanks(bytes) - first);
 }
 
 // Bytes of the whole characters at the start of value that fit into limit bytes.
@@ -48,8 +85,7 @@ const FieldSlot* ContinuationOf(AddressField field)
 
 std::string_view TrimRightSlot(std::string_view bytes)
 {
-    const size_t last = bytes.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : bytes.substr(0, last + 1);
+    return bytes.substr(0, EndOfNonBlanks(bytes));
 }
 
 }  // namespace
@@ -108,7 +144,8 @@ void EncodeRawRecordInto(const AddressFields& cp932Fields, char* record)
         }
         // A longer value is cut at the end of slot and tail together, never inside a character,
         // and split between them byte for byte, so that it reads back exactly as it was.
-        const std::string_view kept = value.substr(0, WholeCharacters(value, width + static_cast<size_t>(more->width)));
+        const std::string_view kept =
+            value.substr(0, WholeCharacters(value, width + static_cast<size_t>(more->width)));
         std::memcpy(record + slot.offset, kept.data(), width);
         PutSlot(record + more->offset, more->width, kept.substr(width));
     }

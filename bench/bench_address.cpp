@@ -1,6 +1,6 @@
-// Batch work on an address file: a search that finds nothing against cat of the file (the
-// floor of a scan: reading it once), export and import against iconv of the CSV, each run
-// on the same data in the same run; carry-over and log extraction against their time limit.
+// Batch work on an address file timed inside one process against its time limit: carry-over
+// and log extraction. The search, the CSV import and export run as whole processes against
+// their floors (bench/whole_process.py).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,29 +15,12 @@
 #include "address/csv_import.h"
 #include "address/csv_line.h"
 #include "address/log_extraction.h"
+#include "bench/jobs/sample_data.h"
 #include "bench/tool_comparison.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
 
 namespace {
-
-AddressFields SampleFields(int i)
-{
-    AddressFields fields;
-    const std::string n = std::to_string(i);
-    fields[AddressField::Id] = i % 7 == 0 ? "S" : "1";
-    fields[AddressField::Birthday] = "1970/1/" + std::to_string(i % 28 + 1);
-    fields[AddressField::Name] = "山田太郎" + n + "(ﾔﾏﾁｬﾝ)";
-    fields[AddressField::Phone1] = "03-" + n + "-1234";
-    fields[AddressField::Phone2] = "090-" + n;
-    fields[AddressField::PostalCode] = "100" + std::to_string(i % 1000);
-    fields[AddressField::Address] = "東京都千代田区丸の内" + n + "丁目 ビル" + std::to_string(i % 50) + "階";
-    fields[AddressField::Notes1] = "友人, 同窓会 \"幹事\"";
-    fields[AddressField::Notes2] = "memo " + n;
-    fields[AddressField::Furigana] = "ﾔﾏﾀﾞ";
-    fields[AddressField::CardMark1] = "1";
-    return fields;
-}
 
 // The address file, its CSV and a communication log of a number of records, written
 // once per size.
@@ -79,47 +62,6 @@ void FreshFile(AddressFile& file, const std::string& path)
     file.Open(path);
 }
 
-Tool Iconv(const std::string& csv)
-{
-    return {{"iconv", "-f", "CP932", "-t", "UTF-8", csv}, "iconv -f CP932 -t UTF-8 of the CSV"};
-}
-
-void BM_SearchNothingFound(benchmark::State& state)
-{
-    const Sample& sample = SampleOf(static_cast<int>(state.range(0)));
-    AddressFile file;
-    file.Open(sample.records);
-    const std::string needle = EncodeCp932("該当者なし");
-    CompareWithTool(
-        state, Nothing, [&] { benchmark::DoNotOptimize(FindText(file, needle, 1)); },
-        {{"cat", sample.records}, "cat of the address file"}, 1.5);
-    PublishSize(state, static_cast<double>(state.range(0)), sample.records);
-}
-
-void BM_ExportAll(benchmark::State& state)
-{
-    const Sample& sample = SampleOf(static_cast<int>(state.range(0)));
-    AddressFile file;
-    file.Open(sample.records);
-    CompareWithTool(
-        state, [] { RemoveFile("EXPORT.CSV"); }, [&] { ExportCsv(file, "EXPORT.CSV", kCsvQuoted); },
-        Iconv(sample.csv), 1.0);
-    PublishSize(state, static_cast<double>(state.range(0)), sample.csv);
-    RemoveFile("EXPORT.CSV");
-}
-
-void BM_ImportAll(benchmark::State& state)
-{
-    const Sample& sample = SampleOf(static_cast<int>(state.range(0)));
-    AddressFile file;
-    CompareWithTool(
-        state, [&] { FreshFile(file, "IMPORT.DAT"); }, [&] { ImportCsv(file, sample.csv); },
-        Iconv(sample.csv), 1.3);
-    PublishSize(state, static_cast<double>(state.range(0)), sample.csv);
-    file.Close();
-    RemoveFile("IMPORT.DAT");
-}
-
 void BM_CarryOverAll(benchmark::State& state)
 {
     const Sample& sample = SampleOf(static_cast<int>(state.range(0)));
@@ -142,9 +84,6 @@ void BM_ExtractLog(benchmark::State& state)
 
 }  // namespace
 
-AT_TWO_SIZES(BM_SearchNothingFound);
-AT_TWO_SIZES(BM_ExportAll);
-AT_TWO_SIZES(BM_ImportAll);
 BENCHMARK(BM_CarryOverAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(100000)->Iterations(7);
 BENCHMARK(BM_ExtractLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(100000)->Iterations(7);
 

@@ -1,5 +1,6 @@
-// Loading a schedule file against iconv of it, loading, sorting and rewriting it against
-// `LC_ALL=C sort` of the same file in the same run, and the day query timed alone.
+// Loading, sorting and rewriting a schedule file that was appended to meanwhile (the merge)
+// against `LC_ALL=C sort` of the same file in the same run, and the day query timed alone.
+// The plain load and load + sort + rewrite run as whole processes (bench/whole_process.py).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -81,18 +82,6 @@ double LoadSortAndSave(benchmark::State& state, const std::string& path, Meanwhi
     return leftOut;
 }
 
-// What the review window does from opening to "結果保存" when nothing else touched the file.
-void LoadSortRewrite(benchmark::State& state)
-{
-    const Sample& sample = SampleOf(static_cast<int>(state.range(0)));
-    CompareWithTool(
-        state, [&] { Restore(sample); }, [&] { LoadSortAndSave(state, sample.path, [] { return 0.0; }); },
-        Sort(sample), 2.0);
-    PublishSize(state, static_cast<double>(state.range(0)), sample.path);
-    state.counters["goal_peak_ratio"] = 2.5;
-}
-AT_TWO_SIZES(LoadSortRewrite);
-
 // The same with an appointment appended meanwhile: the file is read again and merged.
 // The append is the entry window's work, not the review window's, and is left out.
 void LoadSortRewriteWithMerge(benchmark::State& state)
@@ -110,17 +99,6 @@ void LoadSortRewriteWithMerge(benchmark::State& state)
     Restore(sample);
 }
 AT_TWO_SIZES(LoadSortRewriteWithMerge);
-
-// What the review window reads when it opens, against converting the file to UTF-8.
-void Load(benchmark::State& state)
-{
-    const Sample& sample = SampleOf(static_cast<int>(state.range(0)));
-    CompareWithTool(
-        state, [] {}, [&] { benchmark::DoNotOptimize(LoadSchedule(sample.path)); },
-        {{"iconv", "-f", "CP932", "-t", "UTF-8", sample.path}, "iconv -f CP932 -t UTF-8 of the file"}, 1.5);
-    PublishSize(state, static_cast<double>(state.range(0)), sample.path);
-}
-AT_TWO_SIZES(Load);
 
 // The day query reads the first 2000 lines only: no tool does the same, so it is timed alone.
 void QueryDayOverTheFile(benchmark::State& state)

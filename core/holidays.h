@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// Rows 1 to 30 of (month, day); row 0 is unused. Holidays are the same every year.
+// Rows 1 to 30 of (month, day); row 0 is unused. The user's own days off, the same every year,
+// beside the national holidays that the calendar computes.
 struct HolidayTable {
     static constexpr int kRows = 30;
     struct Row {

@@ -6,7 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -41,7 +46,7 @@ bool WriteAll(int fd, std::string_view bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = WriteToFile(fd, bytes.data() + done, bytes.size() - done, -1);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -66,8 +71,6 @@ long long FileSize(const std::string& path)
     return static_cast<long long>(st.st_size);
 }
 
-namespace {
-
 int OpenPlainFile(const std::string& path, long long& size)
 {
     // O_NONBLOCK: opening a pipe must not wait for a writer before it is refused.
@@ -81,6 +84,8 @@ int OpenPlainFile(const std::string& path, long long& size)
     size = static_cast<long long>(st.st_size);
     return fd;
 }
+
+namespace {
 
 ssize_t ReadSome(int fd, char* out, size_t size)
 {
@@ -144,15 +149,55 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes
     return bytes;
 }
 
-size_t LineEndFinder::Cached::Next(std::string_view bytes, size_t from, char c)
+namespace {
+
+// Bit i set where bytes[i] is CR or LF, for the first n (at most 64) bytes.
+std::uint64_t LineEndBits(const char* bytes, size_t n)
 {
-    if (at >= from && at < scanned) return at;  // found earlier and still ahead
-    const size_t start = at == scanned ? std::max(from, scanned) : from;
-    const void* found =
-        start < bytes.size() ? std::memchr(bytes.data() + start, c, bytes.size() - start) : nullptr;
-    scanned = bytes.size();
-    at = found ? static_cast<size_t>(static_cast<const char*>(found) - bytes.data()) : scanned;
-    return at;
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    if (n == 64) {
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+            const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+            bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(found)) << (16 * i);
+        }
+        return bits;
+    }
+#endif
+    for (size_t i = 0; i < n; ++i)
+        if (bytes[i] == '\r' || bytes[i] == '\n') bits |= std::uint64_t{1} << i;
+    return bits;
+}
+
+}  // namespace
+
+size_t LineEndBytesIn(std::string_view bytes)
+{
+    size_t count = 0, at = 0;
+    for (; at + 64 <= bytes.size(); at += 64)
+        count += static_cast<size_t>(std::popcount(LineEndBits(bytes.data() + at, 64)));
+    return count + static_cast<size_t>(std::popcount(LineEndBits(bytes.data() + at, bytes.size() - at)));
+}
+
+size_t LineEndFinder::Next(std::string_view bytes, size_t from)
+{
+    // The bytes before the chunk were searched before and hold no line end ahead of from.
+    from = std::max(from, base_);
+    for (;;) {
+        if (from >= base_ + valid_) {
+            base_ = from;
+            valid_ = from < bytes.size() ? std::min<size_t>(64, bytes.size() - from) : 0;
+            if (valid_ == 0) return bytes.size();
+            ends_ = LineEndBits(bytes.data() + base_, valid_);
+        }
+        if (const std::uint64_t ahead = ends_ & (~std::uint64_t{0} << (from - base_)))
+            return base_ + static_cast<size_t>(std::countr_zero(ahead));
+        // None in the chunk: on past it, or wait for more bytes after a short one.
+        if (valid_ < 64 && bytes.size() <= base_ + valid_) return bytes.size();
+        from = base_ + valid_;
+    }
 }
 
 LineReader::LineReader(const std::string& path)
@@ -301,6 +346,12 @@ int OpenTemporaryBeside(const std::string& path, std::string& temp)
 
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
+    return WriteFileAtomic(
+        path, [bytes](const std::function<bool(std::string_view)>& write) { return write(bytes); });
+}
+
+FileResult WriteFileAtomic(const std::string& path, const WritePieces& produce)
+{
     // A symlinked data file is rewritten at its target, so that the link and later appends
     // keep leading to the data.
     const WriteTarget target = ResolveWriteTarget(path, WritePlace::WorkingDirectory);
@@ -308,19 +359,24 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes)
     std::string temp;
     const int fd = OpenTemporaryBeside(target.path, temp);
     if (fd < 0) return Failure(path, errno);
-    if (!WriteAll(fd, bytes) || SyncFile(fd) != 0) {
-        const int error = errno;
+    int error = 0;
+    const auto write = [&](std::string_view bytes) {
+        if (error == 0 && !WriteAll(fd, bytes)) error = errno;
+        return error == 0;
+    };
+    if ((!produce(write) || SyncFile(fd) != 0) && error == 0) error = errno != 0 ? errno : EIO;
+    if (error != 0) {
         ::close(fd);
         ::unlink(temp.c_str());
         return Failure(path, error);
     }
     if (::close(fd) != 0) {
-        const int error = errno;
+        error = errno;
         ::unlink(temp.c_str());
         return Failure(path, error);
     }
     if (::rename(temp.c_str(), target.path.c_str()) != 0) {
-        const int error = errno;
+        error = errno;
         ::unlink(temp.c_str());
         return Failure(path, error);
     }

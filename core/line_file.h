@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,20 +35,23 @@ class LineEndFinder {
 public:
     // The position of the first CR or LF at or after from in bytes, or bytes.size().
     // Calls must give the same bytes (or the same bytes with more appended) and a growing from.
-    size_t Next(std::string_view bytes, size_t from)
-    {
-        return std::min(cr_.Next(bytes, from, '\r'), lf_.Next(bytes, from, '\n'));
-    }
-    void Forget() { cr_ = lf_ = {}; }
+    size_t Next(std::string_view bytes, size_t from);
+    void Forget() { *this = {}; }
 
 private:
-    struct Cached {
-        size_t at = 0;       // where the character was found; == scanned when it was not
-        size_t scanned = 0;  // the bytes up to here were searched
-        size_t Next(std::string_view bytes, size_t from, char c);
-    };
-    Cached cr_, lf_;
+    // The line ends among the valid_ (at most 64) bytes from base_: bit i stands for byte
+    // base_ + i. Lines are short, so one look at 64 bytes finds the ends of several.
+    size_t base_ = 0;
+    size_t valid_ = 0;
+    std::uint64_t ends_ = 0;
 };
+
+// Opens a plain file for reading (never waiting on a pipe); -1 for anything else. size is its
+// length at the open.
+int OpenPlainFile(const std::string& path, long long& size);
+
+// The number of CR and LF bytes in bytes: at least the number of its lines less one.
+size_t LineEndBytesIn(std::string_view bytes);
 
 enum class LineRead { Line, End, Error };
 
@@ -108,6 +113,10 @@ std::string EncodeLines(const std::vector<std::string>& lines);
 // file keeps its mode, a symlink is rewritten at its target, and a target outside the
 // working directory is refused.
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);
+// The same for a file made piece by piece: produce(write) calls write(bytes) for every piece in
+// order, and returns false when one returned false (then the old file is left as it was).
+using WritePieces = std::function<bool(const std::function<bool(std::string_view)>& write)>;
+FileResult WriteFileAtomic(const std::string& path, const WritePieces& produce);
 FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 
 // Appends bytes (created when missing) in one write and syncs them. Unless place allows
@@ -151,7 +160,7 @@ private:
     long long length_ = 0;   // the length so far
     long long started_ = 0;  // the disk has been asked to write up to here
     bool created_ = false;
-    std::string note_;      // the note of the append in progress, once it crossed a page
+    std::string note_;  // the note of the append in progress, once it crossed a page
 };
 
 // Deletes the temporary files that a save killed halfway (a crash, a power cut) left behind

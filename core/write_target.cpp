@@ -12,6 +12,7 @@
 namespace {
 
 SyncWatcher syncWatcher = nullptr;
+WriteWatcher writeWatcher = nullptr;
 
 std::string NameOf(const std::string& path)
 {
@@ -97,6 +98,22 @@ int SyncFile(int fd)
         result = ::fsync(fd);
     } while (result != 0 && errno == EINTR);
     return result;
+}
+
+ssize_t WriteToFile(int fd, const char* data, size_t size, long long offset)
+{
+    if (writeWatcher) {
+        if (const int error = writeWatcher(fd, size)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, static_cast<off_t>(offset));
+}
+
+void WatchWritesForTests(WriteWatcher watcher)
+{
+    writeWatcher = watcher;
 }
 
 void WatchSyncsForTests(SyncWatcher watcher)

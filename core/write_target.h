@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -29,6 +32,15 @@ std::string DirectoryOf(const std::string& path);
 int SyncFile(int fd);
 using SyncWatcher = int (*)(int fd);
 void WatchSyncsForTests(SyncWatcher watcher);
+
+// One write (offset < 0) or pwrite (at offset) of up to size bytes, as the system call returns it.
+// Every writer of the program goes through this, so that tests can make writes fail as they fail
+// on a full or broken disk: a watcher is asked before each write with the descriptor and the
+// number of bytes; it may lower the number (a short write) or return an error number, with which
+// the write then fails.
+ssize_t WriteToFile(int fd, const char* data, size_t size, long long offset);
+using WriteWatcher = int (*)(int fd, size_t& size);
+void WatchWritesForTests(WriteWatcher watcher);
 
 // Asks the disk to begin writing what a long job wrote from started up to length, without
 // waiting, once that is at least a few megabytes: the sync at the job's end then has little

@@ -1,7 +1,8 @@
 // ParseDate on one typed text: it either rejects the text or gives ten characters in the
-// form yyyy/mm/dd; an empty text gives neither.
+// form yyyy/mm/dd naming a day that exists; an empty text gives neither.
 #include <memory>
 
+#include "core/civil_date.h"
 #include "core/text.h"
 #include "fuzz/fuzz_support.h"
 #include "schedule/parse_date.h"
@@ -23,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string& date = result.DateText;
         FuzzCheck(CharCount(date) == 10 && MidChars(date, 5, 1) == "/" && MidChars(date, 8, 1) == "/",
                   "a date is yyyy/mm/dd");
-        const std::string month = MidChars(date, 6, 2), day = MidChars(date, 9, 2);
-        FuzzCheck(month >= "01" && month <= "12" && day >= "01" && day <= "31", "month and day in range");
+        const CivilDate day{static_cast<int>(ReadNumber(MidChars(date, 1, 4))),
+                            static_cast<int>(ReadNumber(MidChars(date, 6, 2))),
+                            static_cast<int>(ReadNumber(MidChars(date, 9, 2)))};
+        FuzzCheck(ScheduleDateText(day) == date && IsRealDate(day), "a date names a day that exists");
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "core/civil_date.h"
+#include "core/era_date.h"
 #include "core/text.h"
 
 namespace {
@@ -16,41 +18,43 @@ int FindSeparator(const std::string& text)
     return slash > 0 ? slash : FindChars(text, "ﾒ");
 }
 
-// A month or day part: two characters kept, one given a leading "0"; compared as text with
-// its bounds.
-std::optional<std::string> TwoDigitPart(const std::string& part, const char* lowest, const char* highest)
+bool AllDigits(const std::string& part)
 {
-    const int length = CharCount(part);
-    if (length != 1 && length != 2) return std::nullopt;
-    const std::string padded = length == 1 ? "0" + part : part;
-    if (padded < lowest || padded > highest) return std::nullopt;
-    return padded;
+    for (char c : part)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
-std::optional<std::string> YearPart(const std::string& part)
+// A month or day part: one or two digits.
+std::optional<int> MonthOrDay(const std::string& part)
 {
-    switch (CharCount(part)) {
-        case 2:
-            return "19" + part;
-        case 4:
-            return part;
-        default:
-            return std::nullopt;
-    }
+    if (part.empty() || part.size() > 2 || !AllDigits(part)) return std::nullopt;
+    return std::stoi(part);
 }
 
+// Four digits, or two that mean 1900 to 1999.
+std::optional<int> Year(const std::string& part)
+{
+    if ((part.size() != 2 && part.size() != 4) || !AllDigits(part)) return std::nullopt;
+    return std::stoi(part) + (part.size() == 2 ? 1900 : 0);
+}
+
+// The date of the three parts, when it is a day that exists.
 std::optional<std::string> Normalise(const std::string& year, const std::string& month,
                                      const std::string& day)
 {
-    const auto y = YearPart(year);
-    const auto m = TwoDigitPart(month, "01", "12");
-    const auto d = TwoDigitPart(day, "01", "31");
+    const auto y = Year(year);
+    const auto m = MonthOrDay(month);
+    const auto d = MonthOrDay(day);
     if (!y || !m || !d) return std::nullopt;
-    return *y + "/" + *m + "/" + *d;
+    const CivilDate date{*y, *m, *d};
+    if (!IsRealDate(date)) return std::nullopt;
+    return ScheduleDateText(date);
 }
 
 std::optional<std::string> NormaliseInput(const std::string& input, const std::string& today)
 {
+    if (const auto era = ParseEraDate(input)) return ScheduleDateText(*era);
     const std::string thisYear = MidChars(today, 1, 4);
     const int p = FindSeparator(input);
     if (p == 0) {

@@ -14,9 +14,11 @@ struct DateResult {
 };
 
 // Turns one of the short date forms (yyyy/mm/dd, yy/mm/dd, mm/dd, dd; "ﾒ" also separates)
-// into yyyy/mm/dd, taking the missing parts from today's date. An empty input is no error
-// and gives an empty date. On rejection the character explains the date form in the speech
-// box, followed by the character's sentence ending (no voice).
+// or a Japanese era date (令和8年12月25日, R8/12/25; see ParseEraDate) into yyyy/mm/dd,
+// taking the missing parts from today's date. Only days that exist in the Gregorian calendar
+// are accepted, written in half-width digits. An empty input is no error and gives an empty
+// date. On rejection the character explains the date form in the speech box, followed by the
+// character's sentence ending (no voice).
 DateResult ParseDate(const std::string& input, const Clock& clock, Stage& speech, const std::string& ending);
 inline DateResult ParseDate(Context& context, const std::string& input)
 {

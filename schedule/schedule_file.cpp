@@ -1,8 +1,10 @@
 #include "schedule/schedule_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -66,19 +68,17 @@ ScheduleSection ForEachRecord(std::string_view bytes, ScheduleSection section, b
 }
 
 // Sorts the lines of file into the content's lists, which view them, starting in the given
-// section; returns the section at the end. The records are counted first, so that every
-// list takes the memory it needs and no more.
+// section; returns the section at the end. Every list is given room for as many records as
+// the file has line ends, in one pass: what a list does not fill is never touched, so it
+// takes no memory.
 ScheduleSection ParseInto(const std::shared_ptr<const std::string>& file, ScheduleSection section,
                           ScheduleContent& content)
 {
-    size_t counts[3] = {0, 0, 0};
-    bool afterXdays = false;
-    ForEachRecord(*file, section, afterXdays,
-                  [&](ScheduleSection in, std::string_view) { ++counts[static_cast<int>(in)]; });
+    const size_t most = LineEndBytesIn(*file) + 1;
     for (const ScheduleSection in :
          {ScheduleSection::Appointments, ScheduleSection::Xdays, ScheduleSection::Anniversaries}) {
         ScheduleList& list = ListOf(content, in);
-        list.Reserve(list.size() + counts[static_cast<int>(in)]);
+        list.Reserve(list.size() + most);
     }
     return ForEachRecord(
         *file, section, content.anniversariesAfterXdays,
@@ -206,22 +206,33 @@ void ForEachFileLine(const ScheduleContent& content, Visit&& visit, Marker&& mar
 
 FileResult WriteSchedule(const std::string& path, const ScheduleContent& content)
 {
-    const size_t records = content.appointments.size() + content.xdays.size() + content.anniversaries.size();
-    std::string bytes;
-    bytes.reserve(content.appointments.Cp932SizeBound() + content.xdays.Cp932SizeBound() +
-                  content.anniversaries.Cp932SizeBound() + 2 * records + 64);
-    ForEachFileLine(
-        content,
-        [&](const ScheduleList& list, size_t row) {
-            const size_t before = bytes.size();
-            list.AppendCp932(row, bytes);
-            if (bytes.size() > before) bytes += "\r\n";
-        },
-        [&](const char* marker) {
-            AppendCp932(marker, bytes);
-            bytes += "\r\n";
-        });
-    return WriteFileAtomic(path, bytes);
+    // The file is written in pieces of about a megabyte, so a rewrite holds the records and
+    // not a second copy of the whole file.
+    constexpr size_t kPiece = 1 << 20;
+    return WriteFileAtomic(path, [&](const std::function<bool(std::string_view)>& write) {
+        std::string bytes;
+        bytes.reserve(kPiece + 4096);
+        bool ok = true;
+        const auto flushFull = [&] {
+            if (bytes.size() < kPiece) return;
+            ok = ok && write(bytes);
+            bytes.clear();
+        };
+        ForEachFileLine(
+            content,
+            [&](const ScheduleList& list, size_t row) {
+                const size_t before = bytes.size();
+                list.AppendCp932(row, bytes);
+                if (bytes.size() > before) bytes += "\r\n";
+                flushFull();
+            },
+            [&](const char* marker) {
+                AppendCp932(marker, bytes);
+                bytes += "\r\n";
+                flushFull();
+            });
+        return ok && write(bytes);
+    });
 }
 
 bool EndsALine(std::string_view bytes)
@@ -237,19 +248,55 @@ struct FileChange {
     bool unreadable = false;  // the file is there but reading it failed
 };
 
+// Reads the file at path against before, block by block, so that a file that is as it was
+// (or only grew) costs no copy of what was loaded. False when it cannot be opened or read, or
+// does not start with before; otherwise rest holds what follows before.
+bool StartsWithLoaded(const std::string& path, std::string_view before, std::string& rest)
+{
+    long long size = 0;
+    const int fd = OpenPlainFile(path, size);
+    if (fd < 0) return false;
+    constexpr size_t kBlock = 1 << 20;
+    std::string block(kBlock, '\0');
+    size_t compared = 0;
+    bool same = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, block.data(), kBlock);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            same = same && n == 0 && compared == before.size();
+            break;
+        }
+        std::string_view got(block.data(), static_cast<size_t>(n));
+        const size_t mine = std::min(got.size(), before.size() - compared);
+        if (got.substr(0, mine) != before.substr(compared, mine)) {
+            same = false;
+            break;
+        }
+        compared += mine;
+        rest.append(got.substr(mine));
+    }
+    ::close(fd);
+    return same;
+}
+
 FileChange ChangeSinceLoad(const std::string& path, std::string_view before)
 {
+    std::string rest;
+    if (StartsWithLoaded(path, before, rest)) {
+        if (rest.empty()) return {};
+        if (EndsALine(before)) {
+            std::string_view tail = rest;
+            if (!before.empty() && before.back() == '\r' && tail[0] == '\n') tail.remove_prefix(1);
+            return {std::make_shared<const std::string>(tail), true};
+        }
+    }
+    // The file changed otherwise (or cannot be read): it is read whole.
     auto bytes = ReadFileBytes(path);
     struct stat there {};
     if (!bytes && ::stat(path.c_str(), &there) == 0) return {nullptr, false, true};
     const std::string_view now = bytes ? std::string_view(*bytes) : std::string_view();
     if (now == before) return {};
-    if (now.size() > before.size() && now.substr(0, before.size()) == before && EndsALine(before)) {
-        std::string_view tail = now.substr(before.size());
-        if (!before.empty() && before.back() == '\r' && !tail.empty() && tail[0] == '\n')
-            tail.remove_prefix(1);
-        return {std::make_shared<const std::string>(tail), true};
-    }
     return {std::make_shared<const std::string>(std::move(bytes).value_or(std::string())), false};
 }
 

@@ -129,32 +129,62 @@ void ScheduleList::Remove(size_t row)
     if (row < records_.size()) records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
+namespace {
+
+// The first 16 bytes of a record as two numbers that sort as the record's text does, so that
+// most comparisons of a sort are made without reaching into the file: ASCII bytes stand for
+// themselves (they decode to themselves), a record that ends is padded with 0 (a shorter
+// text sorts first), and from the first other byte on with 0xFF (other characters sort after
+// ASCII). Records with equal keys are compared whole.
+struct SortKey {
+    std::uint64_t high = 0, low = 0;
+    auto operator<=>(const SortKey&) const = default;
+};
+
+SortKey KeyOf(std::string_view bytes)
+{
+    std::uint64_t words[2] = {0, 0};
+    std::uint64_t pad = 0;
+    for (size_t i = 0; i < 16; ++i) {
+        std::uint64_t byte = pad;
+        if (pad == 0 && i < bytes.size()) {
+            byte = static_cast<unsigned char>(bytes[i]);
+            if (byte >= 0x80) byte = pad = 0xFF;
+        }
+        words[i / 8] = words[i / 8] << 8 | byte;
+    }
+    return {words[0], words[1]};
+}
+
+}  // namespace
+
 void ScheduleList::Sort()
 {
-    // A long list is sorted in four parts at once, which are then merged: comparing records
-    // spread over a large file waits on memory more than it computes. The merges go through
-    // one buffer taken here, so that no thread leaves memory behind in its own arena.
-    constexpr size_t kParts = 4;
-    const auto less = [this](const Record& a, const Record& b) { return Less(a, b); };
-    if (records_.size() < 100000 || std::thread::hardware_concurrency() < 2) {
-        std::sort(records_.begin(), records_.end(), less);
+    struct Keyed {
+        SortKey key;
+        Record record;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(records_.size());
+    for (const Record& record : records_) keyed.push_back({KeyOf(Bytes(record)), record});
+    const auto less = [this](const Keyed& a, const Keyed& b) {
+        return a.key != b.key ? a.key < b.key : Less(a.record, b.record);
+    };
+    // A long list is sorted in two halves at once, merged straight back into the list: no
+    // second copy of the keys is needed.
+    if (keyed.size() < 100000 || std::thread::hardware_concurrency() < 2) {
+        std::sort(keyed.begin(), keyed.end(), less);
+        std::transform(keyed.begin(), keyed.end(), records_.begin(), [](const Keyed& k) { return k.record; });
         return;
     }
-    const auto at = [&](std::vector<Record>& records, size_t part) {
-        return records.begin() + static_cast<std::ptrdiff_t>(records.size() * part / kParts);
-    };
+    const auto middle = keyed.begin() + static_cast<std::ptrdiff_t>(keyed.size() / 2);
     {
-        std::vector<std::jthread> sorts;
-        for (size_t part = 0; part < kParts; ++part)
-            sorts.emplace_back([&, part] { std::sort(at(records_, part), at(records_, part + 1), less); });
+        std::jthread firstHalf([&] { std::sort(keyed.begin(), middle, less); });
+        std::sort(middle, keyed.end(), less);
     }
-    std::vector<Record> merged(records_.size());
-    {
-        std::jthread firstHalf([&] {
-            std::merge(at(records_, 0), at(records_, 1), at(records_, 1), at(records_, 2), at(merged, 0),
-                       less);
-        });
-        std::merge(at(records_, 2), at(records_, 3), at(records_, 3), at(records_, 4), at(merged, 2), less);
-    }
-    std::merge(at(merged, 0), at(merged, 2), at(merged, 2), at(merged, 4), records_.begin(), less);
+    auto out = records_.begin();
+    auto a = keyed.begin(), b = middle;
+    while (a != middle && b != keyed.end()) *out++ = (less(*b, *a) ? *b++ : *a++).record;
+    for (; a != middle; ++a) *out++ = a->record;
+    for (; b != keyed.end(); ++b) *out++ = b->record;
 }

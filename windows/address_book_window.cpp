@@ -21,6 +21,7 @@
 #include "windows/byte_limit.h"
 #include "windows/enter_key.h"
 #include "windows/new_button.h"
+#include "windows/postal_code_assist.h"
 #include "windows/print_settings_window.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
@@ -131,7 +132,11 @@ void AddressBookWindow::BuildControls()
     grid->addWidget(label("電話２"), 2, 2);
     grid->addWidget(Text6, 2, 3);
     grid->addWidget(label("郵便番号"), 2, 4);
-    grid->addWidget(Text7, 2, 5);
+    postal_ = new PostalCodeAssist(context_, Text7, Text8, this);
+    auto* postalCode = new QHBoxLayout;
+    postalCode->addWidget(Text7);
+    postalCode->addWidget(postal_->Button());
+    grid->addLayout(postalCode, 2, 5);
     grid->addWidget(label("住所"), 3, 0);
     grid->addWidget(Text8, 3, 1, 1, 5);
     grid->addWidget(label("備考"), 4, 0);

@@ -12,6 +12,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class PostalCodeAssist;
 
 // The address book "住所録" (TOMOKA9): one address at a time from JYUSHO.DAT, which stays
 // open while the window is open. The actions live in AddressBook; the window copies its
@@ -29,6 +30,8 @@ public:
     void PushBoxes();
     // Text14: the name of the current single-sheet print format.
     void ShowFormatName();
+    // The postal-code dictionary at the postal-code and address boxes.
+    PostalCodeAssist& Postal() { return *postal_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,4 +77,5 @@ private:
     QAction *COPY, *KIRITORI, *PAST;
     QMenu* HARITUKE;
     QAction *SASIDASHI, *SETTEI, *HENKAN, *SETUMEI;
+    PostalCodeAssist* postal_;
 };

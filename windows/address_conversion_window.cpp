@@ -22,6 +22,7 @@
 #include "windows/batch_progress.h"
 #include "windows/enter_key.h"
 #include "windows/new_button.h"
+#include "windows/postal_check_window.h"
 #include "windows/window_behaviour.h"
 #include "windows/window_lifetime.h"
 
@@ -91,8 +92,8 @@ void AddressConversionWindow::BuildControls()
     grid->setRowStretch(1, 1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(Frame1);
-    for (QPushButton* button :
-         {Command2, Command3, Command9, Command10, Command4, Command5, Command6, Command8, Command1})
+    for (QPushButton* button : {Command2, Command3, Command9, Command10, Command4, Command5, Command6,
+                                Command8, NewPostalCheckButton(bookWindow_, this), Command1})
         buttons->addWidget(button);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 3, 2, 1);

@@ -10,6 +10,7 @@
 
 #include "core/file_names.h"
 #include "core/unstorable_text.h"
+#include "schedule/calendar_marks.h"
 #include "schedule/parse_date.h"
 #include "schedule/schedule_line.h"
 #include "windows/archive_viewer_window.h"
@@ -27,6 +28,22 @@ const std::string kTitle = "予定確認";
 QColor ColourOf(const Rgb& rgb)
 {
     return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+constexpr Rgb kTodayColour{0, 0, 192};
+constexpr const char* kCalendarLegend =
+    "青枠＝今日　太字＝予定あり　下線＝Ｘdayあり　祝日の名前は日付にポインタを重ねると出ます";
+
+// The date, the holiday's name and what falls on the day, one a line.
+std::string CellToolTip(const CalendarCell& cell)
+{
+    if (cell.date.empty()) return "";
+    std::string tip = cell.date;
+    if (!cell.holidayName.empty()) tip += " " + cell.holidayName;
+    if (cell.today) tip += "\n今日";
+    if (cell.appointment) tip += "\n予定あり";
+    if (cell.xday) tip += "\nＸdayあり";
+    return tip;
 }
 
 }  // namespace
@@ -72,6 +89,9 @@ ScheduleReviewWindow::ScheduleReviewWindow(Context& context, QWidget* parent)
     calendarButtons->addStretch();
     calendarRow->addLayout(calendarButtons);
     layout->addLayout(calendarRow);
+    auto* legend = Named(new QLabel(QString::fromUtf8(kCalendarLegend), this), "CalendarLegend");
+    legend->setWordWrap(true);
+    layout->addWidget(legend);
 
     auto* grid = new QGridLayout;
     grid->addWidget(Named(new QLabel(QStringLiteral("予定"), this), "Label5"), 0, 0, 1, 3);
@@ -151,14 +171,25 @@ QWidget* ScheduleReviewWindow::BuildCalendar()
 void ScheduleReviewWindow::PaintCalendar()
 {
     ShowCalendar(calendar_, calendarYear_, calendarMonth_, context_.state.holidays);
+    MarkCalendar(calendar_, TodayScheduleDate(context_.platform.clock), review_.Lines(ListKind::Appointments),
+                 review_.Lines(ListKind::Xdays));
     for (size_t block = 0; block < 3; ++block) Command6[block]->setText(ToQt(calendar_.titles[block]));
+    const QColor ink = palette().color(QPalette::WindowText);
     for (size_t i = 0; i < Label3.size(); ++i) {
         const CalendarCell& cell = calendar_.cells[i];
         QLabel* label = Label3[i];
         label->setText(ToQt(cell.caption));
+        label->setToolTip(ToQt(CellToolTip(cell)));
         QPalette palette = label->palette();
         palette.setColor(QPalette::Window, ColourOf(cell.tinted ? kTintedCellColour : kPlainCellColour));
+        // The frame of a plain box is drawn in the text colour.
+        palette.setColor(QPalette::WindowText, cell.today ? ColourOf(kTodayColour) : ink);
         label->setPalette(palette);
+        label->setLineWidth(cell.today ? 2 : 1);
+        QFont font = label->font();
+        font.setBold(cell.appointment);
+        font.setUnderline(cell.xday);
+        label->setFont(font);
     }
 }
 
@@ -204,6 +235,7 @@ void ScheduleReviewWindow::ShowLines(ListKind kind)
     list->clear();
     list->addItems(texts);
     ClearSelection(kind);
+    PaintCalendar();
 }
 
 void ScheduleReviewWindow::InsertLine(ListKind kind, const std::string& line)
@@ -212,6 +244,7 @@ void ScheduleReviewWindow::InsertLine(ListKind kind, const std::string& line)
     const QSignalBlocker blocker(ListOf(kind));
     ListOf(kind)->insertItem(static_cast<int>(row), ToQt(line));
     ClearSelection(kind);
+    PaintCalendar();
 }
 
 void ScheduleReviewWindow::RemoveRow(ListKind kind, int row)
@@ -221,6 +254,7 @@ void ScheduleReviewWindow::RemoveRow(ListKind kind, int row)
     const QSignalBlocker blocker(ListOf(kind));
     delete ListOf(kind)->takeItem(row);
     ClearSelection(kind);
+    PaintCalendar();
 }
 
 void ScheduleReviewWindow::ClearSelection(ListKind kind)

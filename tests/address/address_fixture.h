@@ -18,6 +18,15 @@ inline AddressFields NamedFields(const std::string& name, const std::string& pho
     return fields;
 }
 
+inline AddressFields PostalFields(const std::string& name, const std::string& code,
+                                  const std::string& address)
+{
+    AddressFields fields = NamedFields(name);
+    fields[AddressField::PostalCode] = code;
+    fields[AddressField::Address] = address;
+    return fields;
+}
+
 inline std::string RecordBytes(const AddressFields& fields, bool deleted = false)
 {
     AddressRecord record = EncodeRecord(fields);

@@ -6,15 +6,14 @@
 #include "address/csv_import.h"
 #include "address/csv_line.h"
 #include "tests/address/address_fixture.h"
-#include "tests/support/small_file_system.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_world.h"
 
 using AddressFullDiskTest = TempDirTest;
 
 TEST_F(AddressFullDiskTest, ExportKeepsTheOldCsvAndImportAppendsWholeRecordsOnly)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     std::vector<std::string> names;
     for (int i = 0; i < 1000; ++i) names.push_back("名前 " + std::to_string(i));
     WriteBytes("BIG.DAT", FixtureBytes(names));
@@ -28,7 +27,7 @@ TEST_F(AddressFullDiskTest, ExportKeepsTheOldCsvAndImportAppendsWholeRecordsOnly
         const std::string out = disk.Path() + "/OUT.CSV", dat = disk.Path() + "/JYUSHO.DAT";
         WriteBytes(out, "old,line\r\n");
         WriteBytes(dat, oldRecords);
-        ASSERT_TRUE(disk.FillLeaving(leave));
+        disk.FillLeaving(leave);
 
         AddressFile source;
         ASSERT_TRUE(source.Open("BIG.DAT"));
@@ -48,6 +47,6 @@ TEST_F(AddressFullDiskTest, ExportKeepsTheOldCsvAndImportAppendsWholeRecordsOnly
         EXPECT_EQ(bytes.substr(oldRecords.size()),
                   FixtureBytes(names).substr(0, bytes.size() - oldRecords.size()));
         file.Close();
-        ASSERT_TRUE(RemoveFile(disk.Path() + "/filler"));
+        disk.Free();
     }
 }

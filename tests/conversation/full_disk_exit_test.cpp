@@ -4,15 +4,14 @@
 
 #include "conversation/session.h"
 #include "core/learned_pairs.h"
-#include "tests/support/small_file_system.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_world.h"
 
 using FullDiskExitTest = WorldTest;
 
 TEST_F(FullDiskExitTest, ExitSequenceIntoAFullDirectoryFailsAndKeepsThePairs)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     LearnedPairs& learned = world.state.learned;
     for (int r = 1; r <= LearnedPairs::kRows; ++r)
         learned.rows[static_cast<size_t>(r)] = {"言葉" + std::to_string(r), "長い答えです", "voice.wav"};
@@ -20,7 +19,7 @@ TEST_F(FullDiskExitTest, ExitSequenceIntoAFullDirectoryFailsAndKeepsThePairs)
     ASSERT_TRUE(WriteLinesAtomic(disk.Path() + "/TOMOKA.USR", {"古い,答え,"}));
     const std::string oldUsr = ReadBytes(disk.Path() + "/TOMOKA.USR");
     world.state.StartDirectory = disk.Path();
-    ASSERT_TRUE(disk.FillLeaving(8192));
+    disk.FillLeaving(8192);
 
     const FileResult result = ExitSequence(world.context);
     ASSERT_EQ(::chdir(directory.c_str()), 0);

@@ -123,9 +123,10 @@ TEST(DemoData, StateFilesReadBack)
 {
     HolidayTable holidays;
     ReadHolidayLines(holidays, DemoLines("TOMOKA.HDY"));
-    for (const auto& [month, day] :
-         {std::pair{1, 1}, {2, 11}, {2, 23}, {4, 29}, {5, 3}, {5, 4}, {5, 5}, {8, 11}, {11, 3}, {11, 23}})
+    // The user's own days off; the national holidays are computed.
+    for (const auto& [month, day] : {std::pair{1, 3}, {8, 13}, {8, 15}, {12, 29}, {12, 31}})
         EXPECT_TRUE(holidays.IsHoliday(month, day)) << month << "/" << day;
+    EXPECT_FALSE(holidays.IsHoliday(1, 1));
 
     PrintSettings settings;
     ReadFormatsText(settings, DecodeCp932(ReadFileBytes(DemoPath("TOMOKA.YOS")).value_or("")));

@@ -7,15 +7,14 @@
 
 #include "notes/diary_page.h"
 #include "notes/idea_notes_file.h"
-#include "tests/support/small_file_system.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_world.h"
 
 using NotesFullDiskTest = TempDirTest;
 
 TEST_F(NotesFullDiskTest, FailedSavesKeepTheOldFile)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     ASSERT_EQ(::chdir(disk.Path().c_str()), 0);  // diary pages are named without a folder
     const std::string page = "19991225.NIK";
     const std::vector<std::string> notes(5000, "たくさんのメモ");
@@ -30,14 +29,14 @@ TEST_F(NotesFullDiskTest, FailedSavesKeepTheOldFile)
             SCOPED_TRACE(std::string(name) + " with " + std::to_string(leave) + " bytes free");
             WriteBytes(kIdeaNotesFile, "old\r\n");
             WriteBytes(page, "old page");
-            ASSERT_TRUE(disk.FillLeaving(leave));
+            disk.FillLeaving(leave);
             const FileResult result = write();
             EXPECT_FALSE(result.ok);
             EXPECT_FALSE(result.error.empty());
             EXPECT_EQ(ReadBytes(kIdeaNotesFile), "old\r\n");
             EXPECT_EQ(ReadBytes(page), "old page");
-            EXPECT_EQ(disk.Names(), (std::set<std::string>{kIdeaNotesFile, page, "filler"}));
-            ASSERT_TRUE(RemoveFile("filler"));
+            EXPECT_EQ(disk.Names(), (std::set<std::string>{kIdeaNotesFile, page}));
+            disk.Free();
         }
     }
     ASSERT_EQ(::chdir(directory.c_str()), 0);

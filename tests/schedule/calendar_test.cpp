@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using Titles = std::array<std::string, 3>;
@@ -68,16 +70,15 @@ TEST(CalendarTest, ASaturdayFirstWith31DaysUsesTheLastCell)
     EXPECT_EQ(DaysShown(calendar, 1), 31);
 }
 
-TEST(CalendarTest, FebruaryHas29DaysInEveryFourthYear)
+TEST(CalendarTest, FebruaryFollowsTheGregorianLeapYears)
 {
-    for (int year : {1900, 1996, 2000, 2100}) {
+    for (const auto& [year, days] : {std::pair{1900, 28}, {1996, 29}, {1999, 28}, {2000, 29}, {2100, 28}}) {
         SCOPED_TRACE(year);
-        EXPECT_EQ(DaysInMonth(year, 2), 29);
+        EXPECT_EQ(DaysInMonth(year, 2), days);
         CalendarModel calendar;
         ShowCalendar(calendar, year, 2, {});
-        EXPECT_EQ(DaysShown(calendar, 1), 29);
+        EXPECT_EQ(DaysShown(calendar, 1), days);
     }
-    EXPECT_EQ(DaysInMonth(1999, 2), 28);
     EXPECT_EQ(DaysInMonth(1999, 4), 30);
     EXPECT_EQ(DaysInMonth(1999, 12), 31);
 }
@@ -101,14 +102,50 @@ TEST(CalendarTest, HolidaysAreTintedInWhicheverBlockShowsThem)
     }
 }
 
-TEST(CalendarTest, EmptyHolidayRowsTintNothing)
+TEST(CalendarTest, WithoutOwnRowsSundaysAndNationalHolidaysAreTinted)
 {
     CalendarModel calendar;
     ShowCalendar(calendar, 2000, 3, HolidayTable{});
     int tinted = 0;
     for (const CalendarCell& cell : calendar.cells) tinted += cell.tinted;
-    // Sundays only: February 2000 has 4, March 4, April 5.
-    EXPECT_EQ(tinted, 13);
+    // Sundays: February 2000 has 4, March 4, April 5; holidays 2/11, 3/20 and 4/29 (a Saturday).
+    EXPECT_EQ(tinted, 16);
+}
+
+// The cell of a day of the chosen month.
+const CalendarCell& DayCell(const CalendarModel& calendar, int day)
+{
+    return calendar.cells[static_cast<size_t>(37 + CellOfDay(calendar, 1, day))];
+}
+
+TEST(CalendarTest, HolidaysAreTintedAndNamed)
+{
+    HolidayTable own;
+    own.rows[1] = {9, 24};
+    own.rows[2] = {9, 21};  // also 敬老の日 in 2026: the law's name stands
+    struct DayCase {
+        int day;
+        const char* name;  // empty: a working day
+    };
+    CalendarModel calendar;
+    ShowCalendar(calendar, 2026, 9, own);
+    for (const DayCase& c : std::vector<DayCase>{{18, ""},
+                                                 {20, ""},  // a Sunday
+                                                 {21, "敬老の日"},
+                                                 {22, "国民の休日"},
+                                                 {23, "秋分の日"},
+                                                 {24, "休日"},
+                                                 {25, ""}}) {
+        SCOPED_TRACE(c.day);
+        const CalendarCell& cell = DayCell(calendar, c.day);
+        EXPECT_EQ(cell.holidayName, c.name);
+        EXPECT_EQ(cell.tinted, *c.name != '\0' || c.day == 20);
+        EXPECT_EQ(cell.date, "2026/09/" + std::to_string(c.day));
+    }
+    // The previous and next blocks are named too: 2026/8/11 山の日, 2026/10/12 スポーツの日.
+    EXPECT_EQ(calendar.cells[static_cast<size_t>(CellOfDay(calendar, 0, 11))].holidayName, "山の日");
+    EXPECT_EQ(calendar.cells[static_cast<size_t>(74 + CellOfDay(calendar, 2, 12))].holidayName,
+              "スポーツの日");
 }
 
 }  // namespace

@@ -6,15 +6,14 @@
 
 #include "schedule/archive.h"
 #include "schedule/schedule_file.h"
-#include "tests/support/small_file_system.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_world.h"
 
 using ScheduleFullDiskTest = TempDirTest;
 
 TEST_F(ScheduleFullDiskTest, FailedWritesKeepTheOldFile)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     ASSERT_EQ(::chdir(disk.Path().c_str()), 0);  // the archive lives in the working directory
     const std::string schedule = "SCHEDULE.TXT";
     ScheduleContent content;
@@ -42,14 +41,14 @@ TEST_F(ScheduleFullDiskTest, FailedWritesKeepTheOldFile)
             SCOPED_TRACE(std::string(name) + " with " + std::to_string(leave) + " bytes free");
             WriteBytes(schedule, "old\r\n");
             WriteBytes(kArchiveFileName, "1998/01/01 old\r\n");
-            ASSERT_TRUE(disk.FillLeaving(leave));
+            disk.FillLeaving(leave);
             const FileResult result = write();
             EXPECT_FALSE(result.ok);
             EXPECT_FALSE(result.error.empty());
             EXPECT_EQ(ReadBytes(schedule), "old\r\n");
             EXPECT_EQ(ReadBytes(kArchiveFileName), "1998/01/01 old\r\n");
-            EXPECT_EQ(disk.Names(), (std::set<std::string>{schedule, kArchiveFileName, "filler"}));
-            ASSERT_TRUE(RemoveFile("filler"));
+            EXPECT_EQ(disk.Names(), (std::set<std::string>{schedule, kArchiveFileName}));
+            disk.Free();
         }
     }
     ASSERT_EQ(::chdir(directory.c_str()), 0);

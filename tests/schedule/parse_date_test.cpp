@@ -34,7 +34,7 @@ TEST_F(ParseDateTest, AcceptsShortFormsAndRejectsBrokenOnes)
         {"5", "1999/03/05", false},
         {"25", "1999/03/25", false},
         {"123", "", true},
-        {"2000/2/31", "2000/02/31", false},
+        {"2000/2/31", "", true},  // no such day
         {"1999ﾒ12ﾒ25", "1999/12/25", false},
         {"1999/12ﾒ25", "1999/12/25", false},
         {"1999ﾒ12/25", "", true},
@@ -46,7 +46,7 @@ TEST_F(ParseDateTest, AcceptsShortFormsAndRejectsBrokenOnes)
         {"12/25 ", "", true},
         {"1999/12/25/1", "", true},
         {"ab/cd/ef", "", true},
-        {"1999/0a/1z", "1999/0a/1z", false},
+        {"1999/0a/1z", "", true},
         {"１２/２５", "", true},
         {"/12", "", true},
         // Further forms.
@@ -58,8 +58,7 @@ TEST_F(ParseDateTest, AcceptsShortFormsAndRejectsBrokenOnes)
         {"00", "", true},
         {"31", "1999/03/31", false},
         {"32", "", true},
-        // Only character codes are compared: "0１" lies between "01" and "31".
-        {"１", "1999/03/0１", false},
+        {"１", "", true},
         {"２５", "", true},
         {"1999/１２/２５", "", true},
         {" 5", "", true},
@@ -73,6 +72,58 @@ TEST_F(ParseDateTest, AcceptsShortFormsAndRejectsBrokenOnes)
         {"\n", "", true},
         {"12/25\n", "", true},
         {"\t/\t/\t", "", true},
+        // Days that do not exist; leap years by the Gregorian rule.
+        {"2023/2/29", "", true},
+        {"2023/4/31", "", true},
+        {"2024/2/29", "2024/02/29", false},
+        {"2000/2/29", "2000/02/29", false},
+        {"1900/2/29", "", true},
+        {"2100/2/29", "", true},
+        {"00/2/29", "", true},
+        {"96/2/29", "1996/02/29", false},
+        {"2/30", "", true},
+        {"12/0a", "", true},
+        {"0000/01/01", "", true},
+        {"9999/12/31", "9999/12/31", false},
+        {"19R8/12/25", "", true},
+        // Japanese era dates.
+        {"R8/12/25", "2026/12/25", false},
+        {"r8/12/25", "2026/12/25", false},
+        {"令和8年12月25日", "2026/12/25", false},
+        {"令和８年１２月２５日", "2026/12/25", false},
+        {"令和8年12月25", "2026/12/25", false},
+        {"令和元年5月1日", "2019/05/01", false},
+        {"R1/5/1", "2019/05/01", false},
+        {"H31/4/30", "2019/04/30", false},
+        {"S64/1/7", "1989/01/07", false},
+        {"平成元年1月8日", "1989/01/08", false},
+        {"昭和元年12月25日", "1926/12/25", false},
+        {"T1/7/30", "1912/07/30", false},
+        {"大正15年12月24日", "1926/12/24", false},
+        {"M6/1/1", "1873/01/01", false},
+        {"明治45年7月29日", "1912/07/29", false},
+        // Past an era's end the years count on.
+        {"平成31年5月1日", "2019/05/01", false},
+        {"S64/1/8", "1989/01/08", false},
+        {"昭和100年1月1日", "2025/01/01", false},
+        // Before an era began, or not a day at all.
+        {"令和元年4月30日", "", true},
+        {"平成元年1月7日", "", true},
+        {"S1/12/24", "", true},
+        {"M5/12/31", "", true},
+        {"R0/1/1", "", true},
+        {"R8/2/29", "", true},
+        {"R6/2/29", "2024/02/29", false},
+        {"R8/2/30", "", true},
+        {"R8/12", "", true},
+        {"R/12/25", "", true},
+        {"R8/12/25 ", "", true},
+        {"令和8年12月25日 ", "", true},
+        {"令和8年12月", "", true},
+        {"令和8年12月25日日", "", true},
+        {"X8/12/25", "", true},
+        {"R8ﾒ12ﾒ25", "", true},
+        {"R123456/1/1", "", true},
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE("input: " + c.input);
@@ -89,6 +140,9 @@ TEST_F(ParseDateTest, DayAloneTakesTodaysYearAndMonth)
     clock.Set("2004-11-30");
     EXPECT_EQ(Parse("9").DateText, "2004/11/09");
     EXPECT_EQ(Parse("2/29").DateText, "2004/02/29");
+    clock.Set("2023-02-10");
+    EXPECT_TRUE(Parse("29").Rejected());
+    EXPECT_EQ(Parse("28").DateText, "2023/02/28");
 }
 
 TEST_F(ParseDateTest, TodayScheduleDateUsesSlashes)

@@ -116,9 +116,12 @@ TEST_F(QueryDayTest, AskScheduleAsksAgainAfterAWrongDateAndTakesTodayForEmpty)
 TEST_F(QueryDayTest, AskScheduleNormalisesTheAnswer)
 {
     WriteCp932Lines("TEST.SCH", {"1999/12/24 イブ"});
-    world.dialogs.inputs = {"12/24"};
-    AskSchedule(world.context);
-    EXPECT_EQ(world.stage.speech, "1999/12/24の予定は1999/12/24 イブ\r\n よ");
+    for (const char* answer : {"12/24", "H11/12/24", "平成11年12月24日"}) {
+        SCOPED_TRACE(answer);
+        world.dialogs.inputs = {answer};
+        AskSchedule(world.context);
+        EXPECT_EQ(world.stage.speech, "1999/12/24の予定は1999/12/24 イブ\r\n よ");
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "tests/support/find_widget.h"
-#include "tests/support/small_file_system.h"
+#include "tests/support/full_disk.h"
 #include "tests/windows/address_window_fixture.h"
 
 namespace {
@@ -107,14 +107,13 @@ TEST_F(ConversionWindowTest, ExportToAFileThatCannotBeOpened)
 
 TEST_F(ConversionWindowTest, ExportIntoAFullDiskSaysSoAndKeepsTheOldCsv)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     std::vector<std::string> names(500, "name");
     OpenBoth(FixtureBytes(names));
     const std::string csv = disk.Path() + "/OUT.CSV";
     WriteBytes(csv, "old,line\r\n");
     FindWidget<QLineEdit>(*conversion, "Text1")->setText(QString::fromStdString(csv));
-    ASSERT_TRUE(disk.FillLeaving(0));
+    disk.FillLeaving(0);
     world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
     clickConversion("Command3");
     ASSERT_EQ(world.dialogs.messages.size(), 2u);

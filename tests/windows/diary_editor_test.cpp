@@ -11,7 +11,7 @@
 
 #include "core/cp932.h"
 #include "tests/support/find_widget.h"
-#include "tests/support/small_file_system.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_world.h"
 #include "windows/diary_editor_window.h"
 #include "windows/diary_file_dialog.h"
@@ -255,13 +255,12 @@ TEST_F(DiaryEditorTest, APageThatCannotBeWrittenStaysInTheEditor)
 
 TEST_F(DiaryEditorTest, APageSavedIntoAFullDiskStaysInTheEditorAndTheOldPageStays)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     ASSERT_EQ(::chdir(disk.Path().c_str()), 0);
     WriteBytes("19991225.NIK", "old page");
     editor.Open();
     Write("precious");
-    ASSERT_TRUE(disk.FillLeaving(0));
+    disk.FillLeaving(0);
     // Replace the page that has text, then hear that it failed.
     world.dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
     InDialog("19991225.NIK", "Command3");

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "tests/support/find_widget.h"
-#include "tests/support/small_file_system.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_world.h"
 #include "windows/idea_notes_window.h"
 
@@ -197,13 +197,12 @@ TEST_F(NotesWindowTest, AFailedSaveKeepsTheListAndSaysWhy)
 
 TEST_F(NotesWindowTest, ASaveIntoAFullDiskKeepsTheListAndTheFile)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     ASSERT_EQ(::chdir(disk.Path().c_str()), 0);
     OpenWith({"old note"});
     Box()->setText("new note");
     Button("Command2")->click();
-    ASSERT_TRUE(disk.FillLeaving(0));
+    disk.FillLeaving(0);
     world.dialogs.answers = {DialogAnswer::Ok};
     Button("Command3")->click();
     ASSERT_EQ(world.dialogs.messages.size(), 1u);

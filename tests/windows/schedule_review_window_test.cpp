@@ -8,7 +8,7 @@
 
 #include "schedule/schedule_line.h"
 #include "tests/support/find_widget.h"
-#include "tests/support/small_file_system.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_world.h"
 #include "windows/archive_viewer_window.h"
 #include "windows/schedule_entry_window.h"
@@ -294,8 +294,7 @@ TEST_F(ScheduleReviewWindowTest, FailedSaveKeepsTheWindowAndTheLists)
 
 TEST_F(ScheduleReviewWindowTest, SaveIntoAFullDiskKeepsTheWindowTheListsAndTheFile)
 {
-    SmallFileSystem disk(directory + "/disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
+    FullDisk disk(directory + "/disk");
     world.state.config.ScheduleFileName = disk.Path() + "/TEST.SCH";
     WriteCp932Lines(world.state.config.ScheduleFileName, {kAppointmentMarker, "1999/01/01 a"});
     const std::string old = ReadBytes(world.state.config.ScheduleFileName);
@@ -303,7 +302,7 @@ TEST_F(ScheduleReviewWindowTest, SaveIntoAFullDiskKeepsTheWindowTheListsAndTheFi
     FindWidget<QLineEdit>(*window, "Text1")->setText("1999/12/31");
     FindWidget<QLineEdit>(*window, "Text3")->setText("new");
     FindWidget<QPushButton>(*window, "Command2")->click();
-    ASSERT_TRUE(disk.FillLeaving(0));
+    disk.FillLeaving(0);
     world.dialogs.answers = {DialogAnswer::Ok};
     FindWidget<QPushButton>(*window, "Command1")->click();
     EXPECT_TRUE(window->isVisible());

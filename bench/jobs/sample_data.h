@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "address/address_record.h"
+
+// The benchmarks' sample files, made once per size in a folder:
+// JYUSHO-N.DAT (N address records; one name in ten thousand is kRareName),
+// ALL-N.CSV (their CSV in CP932), ALL-N-UTF8.CSV (the same in UTF-8 without a byte order mark,
+// as spreadsheets and Linux tools write it) and SCHED-N.SCH (a schedule file of N lines in random order).
+inline constexpr char kRareName[] = "鈴木花子";
+inline constexpr char kNobody[] = "該当者なし";
+
+// The fields of the sample's record i (from 0).
+AddressFields SampleFields(int i);
+
+// Writes the files of count records into folder; 0 when done.
+int MakeSamples(int count, const std::string& folder);
