@@ -197,7 +197,9 @@ void MainWindow::EndFromOutside()
         return;
     }
     RunExitSequence(false);
-    QApplication::quit();
+    // Not quit(), which asks every window to close first: a window kept open for a window or
+    // a batch job of its own would refuse, and the program would go on after its exit sequence.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::SaveAfterFailure()

@@ -24,9 +24,11 @@ using namespace std::chrono_literals;
 
 class ProgramTest : public TempDirTest {
 protected:
-    // Starts the program in the current directory; its messages go to the file errors. A
-    // memory limit (bytes of address space) makes large allocations fail.
-    pid_t Start(const std::string& errors, rlim_t memoryLimit = 0, const char* program = TOMOKA_PROGRAM)
+    // Starts the program (or a probe that drives it, with its argument) in the current
+    // directory; its messages go to the file errors. A memory limit (bytes of address space)
+    // makes large allocations fail.
+    pid_t Start(const std::string& errors, rlim_t memoryLimit = 0, const char* program = TOMOKA_PROGRAM,
+                const char* argument = nullptr)
     {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -38,7 +40,7 @@ protected:
             ::dup2(out, 2);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ::execl(program, program, static_cast<char*>(nullptr));
+            ::execl(program, program, argument, static_cast<char*>(nullptr));
             ::_exit(127);
         }
         return child;
@@ -94,6 +96,19 @@ TEST_F(ProgramTest, EachSignalRunsTheExitSequence)
     ::kill(child, SIGTERM);
     EXPECT_EQ(WaitForEnd(child), 0);
     EXPECT_TRUE(fs::exists("TOMOKA.POS"));
+}
+
+TEST_F(ProgramTest, ASignalEndsTheProgramAlsoWhileTheAddressBookHasAWindowOpen)
+{
+    CopyDemoCharacter();
+    fs::remove("TOMOKA.POS");
+    const pid_t child = Start("errors.txt", 0, TOMOKA_ADDRESS_BOOK_PROBE);
+    for (int i = 0; i < 400 && ReadBytes("errors.txt").find("conversion open") == std::string::npos; ++i)
+        std::this_thread::sleep_for(25ms);
+    ASSERT_NE(ReadBytes("errors.txt").find("conversion open"), std::string::npos) << ReadBytes("errors.txt");
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
 }
 
 TEST_F(ProgramTest, SecondCopyInTheFolderEndsWithoutTouchingAFile)
@@ -197,7 +212,7 @@ TEST_F(ProgramTest, MemoryThatRunsOutInAnImportEndsTheProgramAfterSavingWhatTheS
     }
     const std::string learned = ReadBytes("TOMOKA.USR");
     // The probe opens the address book, imports the file and presses Enter on every message.
-    const pid_t child = Start("errors.txt", rlim_t{400} << 20, TOMOKA_VCARD_IMPORT_PROBE);
+    const pid_t child = Start("errors.txt", rlim_t{400} << 20, TOMOKA_ADDRESS_BOOK_PROBE, "import");
     EXPECT_EQ(WaitForEnd(child), 1) << ReadBytes("errors.txt");
     EXPECT_NE(ReadBytes("errors.txt")
                   .find("メモリが足りないので、途中でやめました。ファイルは元のままです。\n"

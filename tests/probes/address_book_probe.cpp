@@ -1,7 +1,9 @@
 // The real program (RunProgram, as main runs it) in the current directory, driven by synthetic
-// events once its start sequence has run: it opens the address book and imports "BIG.VCF"
-// through the conversion window, and answers every message box with its default button, as
-// a user pressing Enter would. The program test runs it under a memory limit.
+// events once its start sequence has run: it opens the address book and its conversion window
+// and, with the argument "import", imports "BIG.VCF" there, answering every message box with its
+// default button, as a user pressing Enter would. Once the conversion window is open it says
+// "conversion open" on stderr. The program test runs it under a memory limit and sends it
+// signals.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/run_program.h"
 #include "windows/main_window.h"
@@ -39,13 +42,16 @@ void AnswerMessageBoxes()
 
 int main(int argc, char** argv)
 {
+    const bool import = argc > 1 && QByteArray(argv[1]) == "import";
     ProgramHooks hooks;
-    hooks.started = [](MainWindow& window) {
+    hooks.started = [import](MainWindow& window) {
         AnswerMessageBoxes();
         window.findChild<QPushButton*>("Command11")->click();
         // The conversion window runs modal: it is driven from a timer once it is open.
-        QTimer::singleShot(50, [] {
-            if (QWidget* conversion = FindWindow("TOMOKA11")) {
+        QTimer::singleShot(50, [import] {
+            std::fprintf(stderr, "conversion open\n");
+            QWidget* conversion = FindWindow("TOMOKA11");
+            if (import && conversion) {
                 conversion->findChild<QLineEdit*>("Text1")->setText("BIG.VCF");
                 conversion->findChild<QPushButton*>("Command9")->click();
             }
