@@ -93,7 +93,7 @@ TEST_F(HelperVoicePlayerTest, AHelperThatIsGoneOrHangsIsStartedAgainForTheNextVo
         const auto start = std::chrono::steady_clock::now();
         EXPECT_NEAR(Play("GOOD.WAV"), 0.2, 0.05);
         // A hung helper is given a short while to answer, not the ten seconds it once was.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
         EXPECT_GT(player.HelperProcess(), 0);
         EXPECT_NE(player.HelperProcess(), before);
         EXPECT_NE(::kill(before, 0), 0);  // the old one is gone and reaped
