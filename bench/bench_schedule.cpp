@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench/jobs/sample_data.h"
 #include "bench/tool_comparison.h"
 #include "core/line_file.h"
 #include "schedule/query_day.h"
@@ -20,42 +21,18 @@
 
 namespace {
 
-std::string RandomDate(std::mt19937& random)
-{
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d/%02d/%02d", 1995 + static_cast<int>(random() % 10),
-                  1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28));
-    return date;
-}
-
 // A schedule file of a number of lines and its bytes, put back before every rewrite.
 struct Sample {
     std::string path, bytes;
 };
 
-// The appointment marker, 70% appointments (every fifth a range), the X-day marker and
-// X-days, with Japanese content, in random order.
 const Sample& SampleOf(int count)
 {
     static std::map<int, Sample> samples;
     auto [it, added] = samples.try_emplace(count);
     Sample& sample = it->second;
     if (!added) return sample;
-    std::mt19937 random(42);
-    std::vector<std::string> lines = {kAppointmentMarker};
-    lines.reserve(static_cast<size_t>(count));
-    int records = 0;
-    while (static_cast<int>(lines.size()) < count * 7 / 10) {
-        const std::string first = RandomDate(random);
-        const std::string last = records % 5 == 0 ? RandomDate(random) : "";
-        lines.push_back(
-            BuildScheduleLine(first, last, "打ち合わせ 第" + std::to_string(records++) + "会議室"));
-    }
-    lines.push_back(kXdayMarker);
-    while (static_cast<int>(lines.size()) < count)
-        lines.push_back(
-            BuildScheduleLine(RandomDate(random), "", "締め切り　報告書 " + std::to_string(records++)));
-    sample = {"BENCH-" + std::to_string(count) + ".SCH", EncodeLines(lines)};
+    sample = {"BENCH-" + std::to_string(count) + ".SCH", ScheduleSampleBytes(count)};
     if (!WriteFileAtomic(sample.path, sample.bytes)) std::abort();
     return sample;
 }

@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::string_view kColon = "：";
 constexpr const char* kFormatKey = "単票";
+// The sender's postal code and side and the vertical numbers of each format, on lines of
+// their own after the others, so that a file without them reads as it did.
+constexpr const char* kSideKey = "宛名面";
 constexpr const char* kLabelPaperKey = "ラベル用紙";
 constexpr const char* kLabelKindKey = "ラベル種類";
 constexpr const char* kLabelSizesKey = "ラベル寸法";
@@ -19,6 +22,37 @@ constexpr const char* kVertical = "縦";
 constexpr const char* kText = "横";
 constexpr const char* kMillimetres = "ミリ";
 constexpr const char* kCells = "文字";
+
+template <typename Choice>
+struct ChoiceName {
+    Choice choice;
+    const char* name;
+};
+constexpr ChoiceName<SenderCode> kSenderCodeNames[] = {{SenderCode::Automatic, "自動"},
+                                                       {SenderCode::Boxes, "枠"},
+                                                       {SenderCode::Digits, "数字"},
+                                                       {SenderCode::None, "なし"}};
+constexpr ChoiceName<SenderSide> kSenderSideNames[] = {
+    {SenderSide::Automatic, "自動"}, {SenderSide::Front, "表"}, {SenderSide::Back, "裏"}};
+constexpr ChoiceName<VerticalNumbers> kNumberNames[] = {{VerticalNumbers::Digits, "漢数字"},
+                                                        {VerticalNumbers::Positional, "位取り"},
+                                                        {VerticalNumbers::Across, "縦中横"}};
+
+template <typename Choice, size_t N>
+const char* NameOf(const ChoiceName<Choice> (&names)[N], Choice choice)
+{
+    for (const auto& entry : names)
+        if (entry.choice == choice) return entry.name;
+    return names[0].name;
+}
+
+template <typename Choice, size_t N>
+std::optional<Choice> ChoiceOf(const ChoiceName<Choice> (&names)[N], const std::string& name)
+{
+    for (const auto& entry : names)
+        if (name == entry.name) return entry.choice;
+    return std::nullopt;
+}
 
 // Sizes the readers accept; anything else keeps the value before.
 constexpr double kLargestPaper = 1000, kSmallestPaper = 10, kLargestAdjustment = 50;
@@ -119,19 +153,42 @@ bool ReadSheetSizes(MillimetreSheet& sheet, const std::vector<std::string>& valu
     return true;
 }
 
-void ReadFormatLine(PaperSettings& settings, const KeyLine& line)
+// The format number after the key's word, or nothing.
+std::optional<size_t> FormatNumber(const KeyLine& line, std::string_view word)
 {
-    const std::string_view index = std::string_view(line.key).substr(std::string_view(kFormatKey).size());
+    const std::string_view index = std::string_view(line.key).substr(word.size());
     int number = -1;
     const auto [next, error] = std::from_chars(index.data(), index.data() + index.size(), number);
     if (error != std::errc() || next != index.data() + index.size() || number < 0 ||
-        number >= PaperSettings::kFormats || line.values.size() < 6)
-        return;
+        number >= PaperSettings::kFormats)
+        return std::nullopt;
+    return static_cast<size_t>(number);
+}
+
+void ReadSideLine(PaperSettings& settings, const KeyLine& line)
+{
+    const auto number = FormatNumber(line, kSideKey);
+    if (!number || line.values.size() < 3) return;
+    const auto code = ChoiceOf(kSenderCodeNames, line.values[0]);
+    const auto side = ChoiceOf(kSenderSideNames, line.values[1]);
+    const auto numbers = ChoiceOf(kNumberNames, line.values[2]);
+    if (!code || !side || !numbers) return;
+    FormatPaper& format = settings.formats[*number];
+    format.senderCode = *code;
+    format.senderSide = *side;
+    format.numbers = *numbers;
+}
+
+void ReadFormatLine(PaperSettings& settings, const KeyLine& line)
+{
+    const auto formatNumber = FormatNumber(line, kFormatKey);
+    if (!formatNumber || line.values.size() < 6) return;
+    const size_t number = *formatNumber;
     const auto paper = ReadPaper(line.values[0], line.values[1]);
     const auto x = ReadMillimetres(line.values[3], -kLargestAdjustment, kLargestAdjustment);
     const auto y = ReadMillimetres(line.values[4], -kLargestAdjustment, kLargestAdjustment);
     if (!paper || !x || !y || (line.values[2] != kVertical && line.values[2] != kText)) return;
-    FormatPaper& format = settings.formats[static_cast<size_t>(number)];
+    FormatPaper& format = settings.formats[number];
     format.paper = *paper;
     format.layout = line.values[2] == kVertical ? SheetLayout::Vertical : SheetLayout::Text;
     format.adjustX = *x;
@@ -160,6 +217,12 @@ std::vector<std::string> PaperFileLines(const PaperSettings& settings)
                         format.font);
     }
     lines.push_back(kLabelPaperKey + std::string(kColon) + PaperText(settings.labelSheet.paper));
+    for (int i = 0; i < PaperSettings::kFormats; ++i) {
+        const FormatPaper& format = settings.formats[static_cast<size_t>(i)];
+        lines.push_back(
+            kSideKey + std::to_string(i) + std::string(kColon) + NameOf(kSenderCodeNames, format.senderCode) +
+            "," + NameOf(kSenderSideNames, format.senderSide) + "," + NameOf(kNumberNames, format.numbers));
+    }
     return lines;
 }
 
@@ -181,6 +244,8 @@ void ReadPaperLines(PaperSettings& settings, const std::vector<std::string>& lin
         if (!line) continue;
         if (line->key.starts_with(kFormatKey)) {
             ReadFormatLine(settings, *line);
+        } else if (line->key.starts_with(kSideKey)) {
+            ReadSideLine(settings, *line);
         } else if (line->key == kLabelPaperKey && line->values.size() >= 2) {
             if (const auto paper = ReadPaper(line->values[0], line->values[1]))
                 settings.labelSheet.paper = *paper;

@@ -11,11 +11,24 @@
 // a vertical address side (縦書き宛名面) drawn in millimetres.
 enum class SheetLayout { Text, Vertical };
 
+// How the sender's postal code is printed: in boxes of its own, as plain digits after "〒",
+// or not at all; Automatic chooses by the paper (plain digits on a postcard, else boxes).
+enum class SenderCode { Automatic, Boxes, Digits, None };
+// Where the sender goes: on the address side, or on a second page for the back of the sheet;
+// Automatic chooses by the paper (the back of an envelope, else the front).
+enum class SenderSide { Automatic, Front, Back };
+// How numbers stand in vertical writing: digit by digit as kanji (一二), as positional kanji
+// (十二), or two-digit numbers set across in one cell (縦中横).
+enum class VerticalNumbers { Digits, Positional, Across };
+
 struct FormatPaper {
     PaperSize paper;  // A4 unless chosen
     SheetLayout layout = SheetLayout::Text;
     std::string font = "IPAMincho";   // of the vertical side
     double adjustX = 0, adjustY = 0;  // the whole vertical side moved right and down, in mm
+    SenderCode senderCode = SenderCode::Automatic;
+    SenderSide senderSide = SenderSide::Automatic;
+    VerticalNumbers numbers = VerticalNumbers::Digits;
     bool operator==(const FormatPaper&) const = default;
 };
 

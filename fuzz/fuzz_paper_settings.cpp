@@ -1,5 +1,6 @@
 // The readers of the paper-settings files ("TOMOKA.PAP", "TOMOKA.LBS") on the same bytes,
-// then a vertical address side and an alignment page laid out from what they read: sizes
+// then the vertical address sides (a joint name among them) and backs of every format and an
+// alignment page laid out from what they read: sizes
 // stay within what the readers accept and every drawn position is a finite number.
 #include <cmath>
 
@@ -33,8 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const MillimetreSheet& sheet = settings.labelSheet;
     FuzzCheck(sheet.columns >= 1 && sheet.columns <= 50 && sheet.rows >= 1 && sheet.rows <= 50,
               "sheet counts");
-    CheckPage(VerticalAddressSide({"9", "山田(ﾔﾏﾀﾞ)", "100-0001", "東京都 1-2-3"}, {"1", "2", "3", "4"},
-                                  settings.formats[0], 1));
+    for (const FormatPaper& format : settings.formats) {
+        CheckPage(VerticalAddressSide({"9", "山田(ﾔﾏﾀﾞ)", "100-0001", "東京都 1-2-3 Thunderbirdﾋﾞﾙ8F"},
+                                      {"1", "2", "3", "4"}, format, 1));
+        CheckPage(VerticalAddressSide({"", "鈴木　一郎・恵子・実", "1000001", "霞ヶ関12-3"},
+                                      {"1", "2", "3", "4"}, format, 0));
+        CheckPage(VerticalSenderBack({"765-4321", "若葉市1-2", "", "見本"}, format));
+    }
     CheckPage(AlignmentPage(sheet));
     return 0;
 }

@@ -22,8 +22,10 @@ struct PageText {
     double width = 0;     // the box's width: the text is kept inside it, narrowed when wider
     double size = 0;      // the font's em size
     Align align = Align::Left;
-    Turn turn = Turn::None;  // QuarterRight: turned a quarter clockwise about the cell's centre;
-                             // UpperRight: moved to the cell's upper right quarter
+    Turn turn = Turn::None;  // QuarterRight: turned a quarter clockwise about the centre of the
+                             // box (width across, size down), so a wide box (a word on its side)
+                             // comes to run down the page; UpperRight: moved to the cell's upper
+                             // right quarter
 };
 
 // A rectangle outline on a drawn page.

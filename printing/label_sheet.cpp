@@ -31,9 +31,21 @@ void PlaceAddress(LabelSheetState& sheet, long long column, int width, std::stri
     }
 }
 
-// The printed name with its suffix, in two lines when it is wider than the label.
-void PlaceName(LabelSheetState& sheet, long long column, int width, const std::string& name)
+// The printed name with its suffix, in two lines when it is wider than the label. A joint
+// name breaks between its people, as many on the first line as fit.
+void PlaceName(LabelSheetState& sheet, long long column, int width, const std::vector<std::string>& people)
 {
+    const auto first = people.begin();
+    auto rest = first + 1;
+    while (rest != people.end() && ByteWidth(PeopleInOneLine({first, rest + 1})) <= width) ++rest;
+    if (rest != people.end() && ByteWidth(*first) <= width) {
+        PlaceText(sheet.lines[LabelSheetState::kName1], column, width,
+                  TrimBlanks(PeopleInOneLine({first, rest})));
+        PlaceText(sheet.lines[LabelSheetState::kName2], column, width,
+                  TrimBlanks(PeopleInOneLine({rest, people.end()})));
+        return;
+    }
+    const std::string name = TrimBlanks(PeopleInOneLine(people));
     if (ByteWidth(name) <= width) {
         PlaceText(sheet.lines[LabelSheetState::kName1], column, width, name);
         return;
@@ -78,7 +90,7 @@ void AddLabel(Context& context, const AddressToPrint& address)
     PlaceAddress(sheet, column, width, address.address);
     PlaceName(
         sheet, column, width,
-        TrimBlanks(AlternativeName(address.name, settings.AlternativeNameOption) + Honorific(address.id)));
+        NamePeople(AlternativeName(address.name, settings.AlternativeNameOption), Honorific(address.id)));
 
     if (sheet.LabelsWaiting == layout.LabelsPerRow) {
         ++sheet.RowsPrinted;

@@ -64,8 +64,8 @@ void DrawLabel(PageDrawing& page, const MillimetreSheet& sheet, int position, co
         AddLine(page, LeftChars(rest, length), x, top + (line + 1) * pitch, width, size);
         rest = CharCount(rest) > length ? TrimLeftBlanks(MidChars(rest, length + 1)) : std::string();
     }
-    const std::string name =
-        TrimBlanks(AlternativeName(address.name, alternativeNameOption) + Honorific(address.id));
+    const std::string name = TrimBlanks(
+        NameInOneLine(AlternativeName(address.name, alternativeNameOption), Honorific(address.id)));
     AddLine(page, name, x, top + 4 * pitch + (kLineSpacing - 1) * size, width, size * kNameScale);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "printing/name_rules.h"
+#include "printing/paper_sizes.h"
 #include "printing/vertical_address_side.h"
 
 namespace {
@@ -11,6 +12,8 @@ namespace {
 // The addressee's address lines are this wide whatever the format.
 constexpr int kAddressWidth = 35;
 constexpr int kAddressLines = 3;
+// The postal code, the address lines, an empty line and the name come before the gap.
+constexpr int kLinesBeforeSender = 1 + kAddressLines + 2;
 
 size_t CurrentIndex(const PrintSettings& settings)
 {
@@ -36,10 +39,12 @@ void PrintSheet(TextPrinter& printer, const PrintSettings& settings, const Addre
     const size_t index = CurrentIndex(settings);
     const SingleSheetFormat& format = settings.SingleSheetFormats[index];
     const FormatPaper& paper = settings.paper.formats[index];
+    const bool senderOnBack = SenderSideOf(paper) == SenderSide::Back;
     printer.SetPaper(paper.paper);
     if (paper.layout == SheetLayout::Vertical) {
         printer.PrintPage(
             VerticalAddressSide(address, settings.sender, paper, settings.AlternativeNameOption));
+        if (senderOnBack) printer.PrintPage(VerticalSenderBack(settings.sender, paper));
         printer.EndJob();
         return;
     }
@@ -59,11 +64,33 @@ void PrintSheet(TextPrinter& printer, const PrintSettings& settings, const Addre
         rest = CharCount(rest) > length ? TrimLeftBlanks(MidChars(rest, length + 1)) : std::string();
     }
     printer.PrintEmptyLine();
-    print(AlternativeName(name, settings.AlternativeNameOption) + Honorific(TrimRightBlanks(address.id)));
-    PrintEmptyLines(printer, format.LinesAfterAddressee);
+    const std::vector<std::string> nameLines = NameLines(
+        AlternativeName(name, settings.AlternativeNameOption), Honorific(TrimRightBlanks(address.id)));
+    for (const std::string& line : nameLines) print(line);
+    // The further lines of a joint name come out of the gap, so that the sender stays where
+    // the format puts it.
+    const int extraNameLines = static_cast<int>(nameLines.size()) - 1;
+    PrintEmptyLines(printer, std::max(format.LinesAfterAddressee - extraNameLines, 0));
 
+    if (senderOnBack) {
+        // The sender at the same height on a page of its own.
+        printer.EndJob();
+        PrintEmptyLines(printer, std::max(format.TopMargin, 0) + kLinesBeforeSender +
+                                     std::max(format.LinesAfterAddressee, extraNameLines));
+    }
     const SenderAddress& sender = settings.sender;
-    print(sender.postalCode);
+    switch (SenderCodeOf(paper)) {
+        case SenderCode::Digits:
+            print(SenderCodeText(sender.postalCode));
+            break;
+        case SenderCode::None:
+            print("");
+            break;
+        case SenderCode::Automatic:
+        case SenderCode::Boxes:
+            print(sender.postalCode);
+            break;
+    }
     print(sender.line1);
     print(sender.line2);
     printer.PrintEmptyLine();

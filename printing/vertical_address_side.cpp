@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "core/utf8.h"
 #include "printing/name_rules.h"
+#include "printing/paper_sizes.h"
 #include "printing/vertical_text.h"
 
 namespace {
@@ -34,6 +35,12 @@ constexpr double kSenderLine1 = 39, kSenderLine2 = 34, kSenderName = 27;
 constexpr int kAddressColumns = 3;
 constexpr int kColumnWidth = 35;  // the address is split as the text layout splits its lines
 constexpr double kDigitSize = 5.6, kSenderDigitSize = 4.0;
+// A joint name's columns stand this many of their cells apart, at least this far (mm of a
+// card) from the columns beside them; the blank before an honorific is half a cell.
+constexpr double kJointColumnPitch = 1.3, kJointNamesGap = 1.5, kHonorificGap = 0.5;
+// On the back, the sender's block stands left of the centre line, this far from it (mm of a
+// card).
+constexpr double kBackGap = 4;
 
 PostalBoxes Boxes(double left, double top, double width, double height, const double (&gaps)[6])
 {
@@ -90,6 +97,119 @@ std::vector<std::string> AddressColumns(const std::string& address)
     return columns;
 }
 
+// The sizes of the side scaled to the paper, and the fine adjustment.
+struct SideScale {
+    double sx, sy, scale, dx, dy;
+    explicit SideScale(const FormatPaper& format)
+        : sx(format.paper.width / kCardWidth),
+          sy(format.paper.height / kCardHeight),
+          scale(std::min(sx, sy)),
+          dx(format.adjustX),
+          dy(format.adjustY)
+    {
+    }
+    double Down(double y) const { return y * sy + dy; }
+    double Across(double x) const { return x * sx + dx; }
+};
+
+// The addressee's name with its honorific in one column, centred on the side and larger.
+void PlaceName(PageDrawing& page, const std::string& name, const std::string& honorific,
+               const FormatPaper& format, const SideScale& side)
+{
+    const double top = side.Down(kNameTop), bottom = side.Down(kNameBottom);
+    const std::vector<VerticalChar> chars = VerticalForms(TrimBlanks(name + honorific), format.numbers);
+    const double size = std::min(kNameSize * side.scale, (bottom - top) / std::max(ColumnCells(chars), 1.0));
+    const double length = ColumnCells(chars) * size;
+    PlaceColumn(page.texts, chars, format.font, format.paper.width / 2 + side.dx,
+                top + (bottom - top - length) / 2, bottom, size);
+}
+
+// A joint name: the family name once at the head of the first column, each given name in a
+// column of its own beginning where the first does, spread evenly to the length of the
+// longest, and every honorific on one line across the columns. The columns stand side by side
+// from the right, centred on the side as far as they stay between left and right (the
+// sender's and the address's columns), and smaller when they would not fit there.
+void PlaceJointName(PageDrawing& page, const JointName& joint, const std::string& honorific,
+                    const FormatPaper& format, const SideScale& side, double left, double right)
+{
+    const auto forms = [&](const std::string& text) { return VerticalForms(text, format.numbers); };
+    const std::vector<VerticalChar> family = forms(joint.family + joint.blank);
+    const std::vector<VerticalChar> suffix = forms(TrimBlanks(honorific));
+    std::vector<std::vector<VerticalChar>> givens;
+    double longest = 0;
+    for (const std::string& given : joint.givens) {
+        givens.push_back(forms(given));
+        longest = std::max(longest, ColumnCells(givens.back()));
+    }
+    const double suffixCells = suffix.empty() ? 0 : kHonorificGap + ColumnCells(suffix);
+    const double cells = ColumnCells(family) + longest + suffixCells;
+    const double count = static_cast<double>(givens.size());
+    const double top = side.Down(kNameTop), bottom = side.Down(kNameBottom);
+    // The columns' width in cells: a cell for each and the pitches between them.
+    const double across = (count - 1) * kJointColumnPitch + 1;
+    const double size =
+        std::min({kNameSize * side.scale, (bottom - top) / cells, std::max(right - left, 0.0) / across});
+    const double half = across * size / 2;
+    const double centre = std::max(std::min(format.paper.width / 2 + side.dx, right - half), left + half);
+    const double head = top + (bottom - top - cells * size) / 2;
+    const double givenTop = head + ColumnCells(family) * size;
+    const double suffixTop = givenTop + (longest + kHonorificGap) * size;
+    const double pitch = kJointColumnPitch * size;
+    for (size_t k = 0; k < givens.size(); ++k) {
+        const double x = centre + ((count - 1) / 2 - static_cast<double>(k)) * pitch;
+        if (k == 0) PlaceColumn(page.texts, family, format.font, x, head, givenTop, size);
+        const std::vector<VerticalChar>& given = givens[k];
+        const double spare = longest - ColumnCells(given);
+        const double step = given.size() > 1 ? spare / static_cast<double>(given.size() - 1) : 0;
+        double y = givenTop + (given.size() > 1 ? 0 : spare / 2) * size;
+        for (const VerticalChar& c : given) {
+            if (!c.text.empty()) page.texts.push_back(PlaceChar(c, format.font, x, y, size));
+            y += (c.cells + step) * size;
+        }
+        if (!suffix.empty()) PlaceColumn(page.texts, suffix, format.font, x, suffixTop, bottom, size);
+    }
+}
+
+// The sender's postal code, its two address lines and its name, moved across by shift mm.
+void PlaceSender(PageDrawing& page, const SenderAddress& sender, const FormatPaper& format,
+                 const SideScale& side, double shift)
+{
+    const double top = side.Down(kSenderTop), bottom = side.Down(kSenderBottom);
+    const std::pair<const std::string*, std::pair<double, double>> columns[] = {
+        {&sender.line1, {kSenderLine1, kSenderSize}},
+        {&sender.line2, {kSenderLine2, kSenderSize}},
+        {&sender.name, {kSenderName, kSenderNameSize}}};
+    for (const auto& [text, place] : columns)
+        PlaceColumnFromBottom(page.texts, VerticalForms(TrimBlanks(*text), format.numbers), format.font,
+                              side.Across(place.first) + shift, top, bottom, place.second * side.scale);
+
+    const std::string digits = PostalDigits(sender.postalCode);
+    const PostalBoxes own = SenderBoxes(format.paper);
+    switch (SenderCodeOf(format)) {
+        case SenderCode::Boxes:
+            if (digits.empty()) return;
+            AddBoxes(page, own, 0.3, false, side.dx + shift, side.dy);
+            PlaceDigits(page, digits, own, kSenderDigitSize, format.font, side.dx + shift, side.dy);
+            return;
+        case SenderCode::Digits: {
+            const std::string code = SenderCodeText(sender.postalCode);
+            if (code.empty()) return;
+            PageText text;
+            text.text = code;
+            text.font = format.font;
+            text.size = kSenderSize * side.scale;
+            text.x = own.left[0] + side.dx + shift;
+            text.y = own.top + (own.height - text.size) / 2 + side.dy;
+            text.width = own.left[6] + own.width - own.left[0];
+            page.texts.push_back(text);
+            return;
+        }
+        case SenderCode::Automatic:
+        case SenderCode::None:
+            return;
+    }
+}
+
 }  // namespace
 
 PostalBoxes AddresseeBoxes(double paperWidth)
@@ -117,55 +237,64 @@ std::string PostalDigits(const std::string& postalCode)
     return digits;
 }
 
+std::string SenderCodeText(const std::string& postalCode)
+{
+    const std::string digits = PostalDigits(postalCode);
+    std::string code =
+        digits.size() == 7 ? digits.substr(0, 3) + "-" + digits.substr(3) : TrimBlanks(postalCode);
+    if (code.empty() || code.starts_with("〒")) return code;
+    return "〒" + code;
+}
+
 PageDrawing VerticalAddressSide(const AddressToPrint& address, const SenderAddress& sender,
                                 const FormatPaper& format, int alternativeNameOption)
 {
     PageDrawing page;
+    const SideScale side(format);
     const PaperSize& paper = format.paper;
-    const double sx = paper.width / kCardWidth, sy = paper.height / kCardHeight, scale = std::min(sx, sy);
-    const double dx = format.adjustX, dy = format.adjustY;
-    const std::string& font = format.font;
-    // Vertical positions scaled to the paper's height; the columns' x from the right edge.
-    const auto down = [&](double y) { return y * sy + dy; };
-    const auto across = [&](double x) { return x * sx + dx; };
 
     // The card's own boxes are printed on it already; the preview shows where they are.
     const PostalBoxes boxes = AddresseeBoxes(paper.width);
     AddBoxes(page, boxes, 0.4, true, 0, 0);
-    PlaceDigits(page, PostalDigits(TrimBlanks(address.postalCode)), boxes, kDigitSize, font, dx, dy);
+    PlaceDigits(page, PostalDigits(TrimBlanks(address.postalCode)), boxes, kDigitSize, format.font, side.dx,
+                side.dy);
 
-    const double addressSize = kAddressSize * scale;
+    const double addressSize = kAddressSize * side.scale;
     const std::vector<std::string> columns = AddressColumns(address.address);
     for (size_t i = 0; i < columns.size(); ++i) {
-        const double x = paper.width - kAddressRight * sx - static_cast<double>(i) * addressSize * 1.5 + dx;
+        const double x =
+            paper.width - kAddressRight * side.sx - static_cast<double>(i) * addressSize * 1.5 + side.dx;
         // Later columns begin lower, as a building's name under its street does.
-        const double top = down(kAddressTop) + (i == 0 ? 0 : 2 * addressSize);
-        PlaceColumn(page.texts, VerticalForms(columns[i]), font, x, top, down(kAddressBottom), addressSize);
+        const double top = side.Down(kAddressTop) + (i == 0 ? 0 : 2 * addressSize);
+        PlaceColumn(page.texts, VerticalForms(columns[i], format.numbers), format.font, x, top,
+                    side.Down(kAddressBottom), addressSize);
     }
 
     const std::string name =
-        TrimBlanks(AlternativeName(TrimRightBlanks(address.name), alternativeNameOption) +
-                   Honorific(TrimRightBlanks(address.id)));
-    const std::vector<VerticalChar> nameChars = VerticalForms(name);
-    const double nameTop = down(kNameTop), nameBottom = down(kNameBottom);
-    const double nameSize =
-        std::min(kNameSize * scale, (nameBottom - nameTop) / std::max(ColumnCells(nameChars), 1.0));
-    const double nameLength = ColumnCells(nameChars) * nameSize;
-    PlaceColumn(page.texts, nameChars, font, paper.width / 2 + dx,
-                nameTop + (nameBottom - nameTop - nameLength) / 2, nameBottom, nameSize);
+        TrimBlanks(AlternativeName(TrimRightBlanks(address.name), alternativeNameOption));
+    const std::string honorific = Honorific(TrimRightBlanks(address.id));
+    if (const auto joint = SplitJointName(name)) {
+        const bool senderHere = SenderSideOf(format) == SenderSide::Front;
+        const double left = (senderHere ? side.Across(kSenderLine1) + kSenderSize * side.scale / 2
+                                        : side.Across(kSenderLeft)) +
+                            kJointNamesGap * side.scale;
+        const double lastColumn =
+            paper.width - kAddressRight * side.sx + side.dx -
+            static_cast<double>(std::max<size_t>(columns.size(), 1) - 1) * addressSize * 1.5;
+        const double right = lastColumn - addressSize / 2 - kJointNamesGap * side.scale;
+        PlaceJointName(page, *joint, honorific, format, side, left, right);
+    } else
+        PlaceName(page, name, honorific, format, side);
 
-    const double senderTop = down(kSenderTop), senderBottom = down(kSenderBottom);
-    PlaceColumnFromBottom(page.texts, VerticalForms(TrimBlanks(sender.line1)), font, across(kSenderLine1),
-                          senderTop, senderBottom, kSenderSize * scale);
-    PlaceColumnFromBottom(page.texts, VerticalForms(TrimBlanks(sender.line2)), font, across(kSenderLine2),
-                          senderTop, senderBottom, kSenderSize * scale);
-    PlaceColumnFromBottom(page.texts, VerticalForms(TrimBlanks(sender.name)), font, across(kSenderName),
-                          senderTop, senderBottom, kSenderNameSize * scale);
-    const std::string senderDigits = PostalDigits(sender.postalCode);
-    if (!senderDigits.empty()) {
-        const PostalBoxes own = SenderBoxes(paper);
-        AddBoxes(page, own, 0.3, false, dx, dy);
-        PlaceDigits(page, senderDigits, own, kSenderDigitSize, font, dx, dy);
-    }
+    if (SenderSideOf(format) == SenderSide::Front) PlaceSender(page, sender, format, side, 0);
+    return page;
+}
+
+PageDrawing VerticalSenderBack(const SenderAddress& sender, const FormatPaper& format)
+{
+    PageDrawing page;
+    const SideScale side(format);
+    const double shift = format.paper.width / 2 - kBackGap * side.scale - kSenderLine1 * side.sx;
+    PlaceSender(page, sender, format, side, shift);
     return page;
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <charconv>
+#include <initializer_list>
 
 #include "core/print_settings_files.h"
 #include "core/text.h"
@@ -53,6 +54,15 @@ double Millimetres(const QLineEdit* box, double before)
 QString MillimetreBoxText(double value)
 {
     return QString::fromStdString(MillimetreText(value));
+}
+
+// The choices stand in the order of their enumeration.
+QComboBox* ChoiceCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    for (const char* item : items) combo->addItem(QString::fromUtf8(item));
+    return combo;
 }
 
 QLabel* Caption(QWidget* parent, const char* text)
@@ -113,6 +123,12 @@ void PaperSettingsPanel::BuildControls()
     Combo3->setWritingSystem(QFontDatabase::Japanese);
     Text22 = NumberBox(Frame3, "Text22");
     Text23 = NumberBox(Frame3, "Text23");
+    senderCode_ = ChoiceCombo(Frame3, "SenderPostalCodeCombo",
+                              {"用紙に合わせる（はがきは〒と数字）", "枠に入れる", "〒と数字", "印刷しない"});
+    senderSide_ =
+        ChoiceCombo(Frame3, "SenderSideCombo", {"用紙に合わせる（封筒は裏面）", "表面", "裏面（2ページ目）"});
+    verticalNumbers_ =
+        ChoiceCombo(Frame3, "VerticalNumbersCombo", {"漢数字（一二）", "位取り（十二）", "縦中横（12）"});
     Command5 = NewButton(Frame3, "Command5", "ﾌﾟﾚﾋﾞｭｰ");
     grid->addWidget(Caption(Frame3, "用紙"), 0, 0);
     grid->addWidget(Combo1, 0, 1, 1, 3);
@@ -128,7 +144,13 @@ void PaperSettingsPanel::BuildControls()
     grid->addWidget(Text22, 4, 1);
     grid->addWidget(Caption(Frame3, "下へ（mm）"), 4, 2);
     grid->addWidget(Text23, 4, 3);
-    grid->addWidget(Command5, 5, 3);
+    grid->addWidget(Caption(Frame3, "差出人の〒"), 5, 0);
+    grid->addWidget(senderCode_, 5, 1, 1, 3);
+    grid->addWidget(Caption(Frame3, "差出人"), 6, 0);
+    grid->addWidget(senderSide_, 6, 1, 1, 3);
+    grid->addWidget(Caption(Frame3, "縦書きの数字"), 7, 0);
+    grid->addWidget(verticalNumbers_, 7, 1, 1, 3);
+    grid->addWidget(Command5, 8, 3);
     column->addWidget(Frame3);
 
     Frame4 = new QGroupBox(QString::fromUtf8("ラベル用紙"), this);
@@ -282,6 +304,9 @@ void PaperSettingsPanel::ShowFormat(int index)
     Combo3->setCurrentFont(QFont(QString::fromStdString(format.font)));
     Text22->setText(MillimetreBoxText(format.adjustX));
     Text23->setText(MillimetreBoxText(format.adjustY));
+    senderCode_->setCurrentIndex(static_cast<int>(format.senderCode));
+    senderSide_->setCurrentIndex(static_cast<int>(format.senderSide));
+    verticalNumbers_->setCurrentIndex(static_cast<int>(format.numbers));
 }
 
 FormatPaper PaperSettingsPanel::ShownFormat() const
@@ -293,6 +318,9 @@ FormatPaper PaperSettingsPanel::ShownFormat() const
     format.font = Combo3->currentFont().family().toStdString();
     format.adjustX = std::clamp(Millimetres(Text22, before.adjustX), -50.0, 50.0);
     format.adjustY = std::clamp(Millimetres(Text23, before.adjustY), -50.0, 50.0);
+    format.senderCode = static_cast<SenderCode>(senderCode_->currentIndex());
+    format.senderSide = static_cast<SenderSide>(senderSide_->currentIndex());
+    format.numbers = static_cast<VerticalNumbers>(verticalNumbers_->currentIndex());
     return format;
 }
 

@@ -52,4 +52,6 @@ private:
     QLineEdit *Text26 = nullptr, *Text27 = nullptr, *Text28 = nullptr, *Text29 = nullptr, *Text30 = nullptr,
               *Text31 = nullptr, *Text32 = nullptr, *Text33 = nullptr, *Text34 = nullptr;
     QPushButton *Command6 = nullptr, *Command7 = nullptr;
+    // The sender's postal code and side, and the numbers of the vertical side.
+    QComboBox *senderCode_ = nullptr, *senderSide_ = nullptr, *verticalNumbers_ = nullptr;
 };

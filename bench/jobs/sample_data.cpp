@@ -41,9 +41,9 @@ std::string RandomDate(std::mt19937& random)
     return date;
 }
 
-// The appointment marker, 70% appointments (every fifth a range), the X-day marker and
-// X-days, with Japanese content, in random order.
-std::string ScheduleBytes(int count)
+}  // namespace
+
+std::string ScheduleSampleBytes(int count)
 {
     std::mt19937 random(42);
     std::vector<std::string> lines = {kAppointmentMarker};
@@ -62,8 +62,6 @@ std::string ScheduleBytes(int count)
     return EncodeLines(lines);
 }
 
-}  // namespace
-
 int MakeSamples(int count, const std::string& folder)
 {
     const std::string n = std::to_string(count);
@@ -75,7 +73,7 @@ int MakeSamples(int count, const std::string& folder)
         records.append(record.data(), record.size());
     }
     if (!WriteFileAtomic(dat, records)) return 1;
-    if (!WriteFileAtomic(folder + "/SCHED-" + n + ".SCH", ScheduleBytes(count))) return 1;
+    if (!WriteFileAtomic(folder + "/SCHED-" + n + ".SCH", ScheduleSampleBytes(count))) return 1;
     AddressFile file;
     if (!file.Open(dat)) return 1;
     for (const std::string& csv : {folder + "/ALL-" + n + ".CSV", folder + "/ALL-" + n + "-UTF8.CSV"})

@@ -14,5 +14,9 @@ inline constexpr char kNobody[] = "該当者なし";
 // The fields of the sample's record i (from 0).
 AddressFields SampleFields(int i);
 
+// The bytes of a schedule file of count lines: the appointment marker, 70% appointments (every
+// fifth a range), the X-day marker and X-days, with Japanese content, in random order.
+std::string ScheduleSampleBytes(int count);
+
 // Writes the files of count records into folder; 0 when done.
 int MakeSamples(int count, const std::string& folder);

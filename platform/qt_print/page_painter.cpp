@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QRawFont>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +36,23 @@ QColor InkColour(PageBox::Ink ink)
             break;
     }
     return Qt::black;
+}
+
+// The part of the em above the baseline. The em box of a Japanese font is its typographic
+// ascender and descender (OS/2 table); the line metrics Qt reports (ascent and descent) often
+// reach beyond it, and a box taken from them would set upright characters higher in their
+// cells than turned ones.
+double EmAscent(const QFont& font, const QFontMetricsF& metrics)
+{
+    const QByteArray os2 = QRawFont::fromFont(font).fontTable("OS/2");
+    constexpr int kTypoAscender = 68, kTypoDescender = 70;
+    if (os2.size() >= kTypoDescender + 2) {
+        const auto* bytes = reinterpret_cast<const uchar*>(os2.constData());
+        const double ascender = qFromBigEndian<qint16>(bytes + kTypoAscender);
+        const double descender = qFromBigEndian<qint16>(bytes + kTypoDescender);
+        if (ascender > 0 && descender <= 0) return ascender / (ascender - descender);
+    }
+    return metrics.ascent() / (metrics.ascent() + metrics.descent());
 }
 
 }  // namespace
@@ -173,6 +192,10 @@ void PagePainter::DrawText(const PageText& text, double perMillimetre)
         font.setPointSizeF(text.size * kPointsPerMillimetre);
         textFont_.emplace(font);
         textMetrics_.emplace(font, painter_.device());
+        // The font's tables are read once a family; its sizes share the proportion.
+        const auto known = emAscents_.find(text.font);
+        textEmAscent_ = known != emAscents_.end() ? known->second
+                                                  : (emAscents_[text.font] = EmAscent(font, *textMetrics_));
         textFontFamily_ = text.font;
         textFontSize_ = text.size;
     }
@@ -187,12 +210,12 @@ void PagePainter::DrawText(const PageText& text, double perMillimetre)
     const double left =
         text.x * perMillimetre + (text.align == PageText::Align::Centre ? (boxWidth - drawnWidth) / 2 : 0.0);
     const double top = text.y * perMillimetre;
-    // The em box is the font's ascent and descent scaled to the size asked for.
-    const double baseline = top + size * metrics.ascent() / (metrics.ascent() + metrics.descent());
+    const double baseline = top + size * textEmAscent_;
 
     painter_.save();
     switch (text.turn) {
         case PageText::Turn::QuarterRight: {
+            // About the centre of its box (its width across, its size down).
             const QPointF centre(text.x * perMillimetre + boxWidth / 2, top + size / 2);
             painter_.translate(centre);
             painter_.rotate(90);
@@ -200,7 +223,8 @@ void PagePainter::DrawText(const PageText& text, double perMillimetre)
             break;
         }
         case PageText::Turn::UpperRight:
-            painter_.translate(size * 0.55, -size * 0.6);
+            // Where vertical fonts put their own forms of "、" and "。".
+            painter_.translate(size * 0.68, -size * 0.68);
             break;
         case PageText::Turn::None:
             break;

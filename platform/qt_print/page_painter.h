@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QString>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,8 @@ private:
     long long line_ = 0;  // on the current page; may pass the page after empty lines
     std::optional<QFont> textFont_;
     std::optional<QFontMetricsF> textMetrics_;
+    double textEmAscent_ = 0.88;
+    std::map<std::string, double> emAscents_;  // by font family
     std::string textFontFamily_;
     double textFontSize_ = 0;
 };

@@ -40,13 +40,15 @@ AddressToPrint Numbered(int i)
             "東京都千代田区千代田1-" + std::to_string(i) + " 皇居前ビル２０３"};
 }
 
-// The label whose rectangle holds the word, or -1.
+// The label whose rectangle holds the word, or -1. Label n has its corner n % columns pitches
+// across and n / columns pitches down from the first label's.
 int LabelHolding(const MillimetreSheet& sheet, const PdfWord& word)
 {
     for (int position = 0; position < sheet.columns * sheet.rows; ++position) {
-        const LabelRectangle r = LabelAt(sheet, position);
-        if (word.xMin >= r.x - kTolerance && word.xMax <= r.x + r.width + kTolerance &&
-            word.yMin >= r.y - kTolerance && word.yMax <= r.y + r.height + kTolerance)
+        const double x = sheet.left + (position % sheet.columns) * sheet.pitchX;
+        const double y = sheet.top + (position / sheet.columns) * sheet.pitchY;
+        if (word.xMin >= x - kTolerance && word.xMax <= x + sheet.labelWidth + kTolerance &&
+            word.yMin >= y - kTolerance && word.yMax <= y + sheet.labelHeight + kTolerance)
             return position;
     }
     return -1;
@@ -101,6 +103,32 @@ TEST_F(LabelSheetPdfTest, PrintingStartsAfterTheLabelsAlreadyUsedAndLongLinesAre
         if (word.text.starts_with("A")) address += word.text;
     EXPECT_EQ(address, std::string(60, 'A')) << "the address in three lines, never cut";
     ASSERT_EQ(world.dialogs.prompts.size(), 1u);
+}
+
+// 4 x 11 labels of 48.3 x 25.4 mm from 8.4, 8.8 mm: the first label ends at 56.7, 34.2 mm.
+TEST_F(LabelSheetPdfTest, ALongLineIsSetSmallerInsideItsLabelAndAJointNameIsOneLine)
+{
+    world.state.print.paper.labelSheet = {"", {210, 297}, 4, 11, 48.3, 25.4, 8.4, 8.8, 48.3, 25.4, 2};
+    const std::vector<PdfWord> words =
+        Print({{"", "長谷川　一郎・恵美子・健太郎", "100-0001",
+                "東京都千代田区千代田一丁目一番一号 皇居前ビルディング東館二十三階受付センター気付"}});
+    ASSERT_FALSE(words.empty());
+    double codeHeight = 0, lastLine = 0;
+    for (const PdfWord& word : words) {
+        EXPECT_GE(word.xMin, 8.4 + 2 - kTolerance) << word.text;
+        EXPECT_LE(word.xMax, 56.7 - 2 + kTolerance) << word.text;
+        EXPECT_GE(word.yMin, 8.8 - kTolerance) << word.text;
+        EXPECT_LE(word.yMax, 34.2 + kTolerance) << word.text;
+        if (word.text == "100-0001") codeHeight = word.Height();
+        lastLine = std::max(lastLine, word.yMax);
+    }
+    std::string name;
+    for (const PdfWord& word : words)
+        if (word.yMax > lastLine - 0.5) {
+            name += word.text;
+            EXPECT_LT(word.Height(), 0.8 * codeHeight) << word.text << ": set smaller, not only narrowed";
+        }
+    EXPECT_EQ(name, "長谷川一郎様恵美子様健太郎様") << "one line (pdftotext parts its words at the blanks)";
 }
 
 TEST_F(LabelSheetPdfTest, TheCellLayoutPrintsItsLinesAsBefore)

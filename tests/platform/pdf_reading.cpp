@@ -1,5 +1,8 @@
 #include "tests/platform/pdf_reading.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -65,4 +68,56 @@ std::vector<std::string> PdfLayoutText(const std::string& path)
     for (const QString& page : text.split(QChar('\f'))) pages.push_back(page.toStdString());
     if (!pages.empty() && pages.back().empty()) pages.pop_back();
     return pages;
+}
+
+namespace {
+
+QImage RenderedPage(const std::string& path, int page, int dotsPerInch)
+{
+    const QString number = QString::number(page);
+    const QString prefix = QDir::current().absoluteFilePath("rendered-page");
+    Run("pdftoppm", {"-r", QString::number(dotsPerInch), "-f", number, "-l", number, "-png", "-singlefile",
+                     QString::fromStdString(path), prefix});
+    const QImage image(prefix + ".png");
+    QFile::remove(prefix + ".png");
+    return image;
+}
+
+}  // namespace
+
+int RedPixels(const std::string& path, int page, double left, double top, double width, double height)
+{
+    constexpr int kDotsPerInch = 150;
+    const QImage image = RenderedPage(path, page, kDotsPerInch);
+    const double perMillimetre = kDotsPerInch / 25.4;
+    int red = 0;
+    for (int y = static_cast<int>(top * perMillimetre);
+         y < (top + height) * perMillimetre && y < image.height(); ++y)
+        for (int x = static_cast<int>(left * perMillimetre);
+             x < (left + width) * perMillimetre && x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() > 180 && colour.green() < 150 && colour.blue() < 150) ++red;
+        }
+    return red;
+}
+
+std::vector<InkRun> InkRuns(const std::string& path, int page, double left, double top, double width,
+                            double height)
+{
+    constexpr int kDotsPerInch = 600;
+    const QImage image = RenderedPage(path, page, kDotsPerInch);
+    const double perMillimetre = kDotsPerInch / 25.4;
+    const int x0 = static_cast<int>(left * perMillimetre),
+              x1 = static_cast<int>((left + width) * perMillimetre);
+    std::vector<InkRun> runs;
+    bool inRun = false;
+    for (int y = static_cast<int>(top * perMillimetre);
+         y < (top + height) * perMillimetre && y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = x0; x < x1 && x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 128;
+        if (ink && !inRun) runs.push_back({y / perMillimetre, y / perMillimetre});
+        if (ink) runs.back().bottom = (y + 1) / perMillimetre;
+        inRun = ink;
+    }
+    return runs;
 }

@@ -21,3 +21,13 @@ std::vector<PdfPageSize> PdfPageSizes(const std::string& path);
 std::vector<PdfWord> PdfWords(const std::string& path);
 // The text of each page as pdftotext lays it out (-layout), pages split at form feeds.
 std::vector<std::string> PdfLayoutText(const std::string& path);
+// Pixels of red ink (the colour postal boxes are drawn in) within a rectangle of a page, in
+// mm from its top left corner, as pdftoppm renders the page at 150 dots an inch.
+int RedPixels(const std::string& path, int page, double left, double top, double width, double height);
+// The stretches of a page's band, top to bottom, that hold dark ink, in mm (rendered at 600
+// dots an inch).
+struct InkRun {
+    double top = 0, bottom = 0;
+};
+std::vector<InkRun> InkRuns(const std::string& path, int page, double left, double top, double width,
+                            double height);

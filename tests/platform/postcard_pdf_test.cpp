@@ -48,19 +48,22 @@ TEST_F(PostcardPdfTest, EachFormatPrintsOnItsOwnPaper)
     struct Case {
         PaperSize paper;
         SheetLayout layout;
+        size_t pages;  // envelopes have the sender on the back
     };
-    const Case cases[] = {{{100, 148}, SheetLayout::Vertical},
-                          {{120, 235}, SheetLayout::Vertical},
-                          {{148, 210}, SheetLayout::Text},
-                          {{210, 297}, SheetLayout::Text},
-                          {{235, 120}, SheetLayout::Text}};
+    const Case cases[] = {{{100, 148}, SheetLayout::Vertical, 1},
+                          {{120, 235}, SheetLayout::Vertical, 2},
+                          {{148, 210}, SheetLayout::Text, 1},
+                          {{210, 297}, SheetLayout::Text, 1},
+                          {{235, 120}, SheetLayout::Text, 2}};
     for (const Case& c : cases) {
         Format(0).paper = c.paper;
         Format(0).layout = c.layout;
         const auto sizes = PdfPageSizes(Print(kYamada));
-        ASSERT_EQ(sizes.size(), 1u);
-        EXPECT_NEAR(sizes[0].width, c.paper.width, 0.5);
-        EXPECT_NEAR(sizes[0].height, c.paper.height, 0.5);
+        ASSERT_EQ(sizes.size(), c.pages);
+        for (const PdfPageSize& size : sizes) {
+            EXPECT_NEAR(size.width, c.paper.width, 0.5);
+            EXPECT_NEAR(size.height, c.paper.height, 0.5);
+        }
     }
 }
 
@@ -105,6 +108,7 @@ protected:
 
 TEST_F(VerticalSideTest, EachPostalDigitStandsInsideItsBox)
 {
+    Format(0).senderCode = SenderCode::Boxes;
     const PostalBoxes boxes = AddresseeBoxes(100);
     const PostalBoxes sender = SenderBoxes({100, 148});
     std::vector<PdfWord> top, bottom;
@@ -176,6 +180,138 @@ TEST_F(VerticalSideTest, TheFineAdjustmentMovesTheWholeSide)
         EXPECT_NEAR(after[i].xMin - before[i].xMin, 1.5, 0.05);
         EXPECT_NEAR(after[i].yMin - before[i].yMin, -2, 0.05);
     }
+}
+
+TEST_F(VerticalSideTest, TheCardsOwnBoxesAreNotPrintedAndTheSendersBoxesAre)
+{
+    // The addressee's boxes are the card's: none of their red is printed, whatever the sender's.
+    for (const SenderCode code : {SenderCode::Automatic, SenderCode::Boxes}) {
+        Format(0).senderCode = code;
+        const std::string file = Print(kYamada);
+        EXPECT_EQ(RedPixels(file, 1, 40, 10, 60, 12), 0)
+            << "the boxes 12 mm from the top, 44.3 to 92 mm across";
+        const int senderRed = RedPixels(file, 1, 5, 127, 36, 8);
+        if (code == SenderCode::Boxes)
+            EXPECT_GT(senderRed, 100) << "the sender's own boxes, 6 to 39.4 mm across, 128 mm down";
+        else
+            EXPECT_EQ(senderRed, 0) << "a postcard has none";
+    }
+}
+
+TEST_F(VerticalSideTest, AJointNamePrintsTwoNamesWithTwoHonorificsAndTheSendersCodeAsDigits)
+{
+    const std::vector<PdfWord> words =
+        PdfWords(Print({"", "鈴木　一郎・恵子", "1000001", "東京都千代田区千代田1-1"}));
+    const auto all = [&](const std::string& text) {
+        std::vector<PdfWord> found;
+        for (const PdfWord& word : words)
+            if (word.text == text) found.push_back(word);
+        return found;
+    };
+    const std::vector<PdfWord> honorifics = all("様"), family = all("鈴");
+    ASSERT_EQ(honorifics.size(), 2u);
+    ASSERT_EQ(family.size(), 1u) << "the family name once";
+    EXPECT_NEAR(honorifics[0].yMin, honorifics[1].yMin, kTolerance) << "the honorifics in one line";
+    const std::vector<PdfWord> first = all("一"), second = all("恵");
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_FALSE(first.empty());
+    const PdfWord& ichi =
+        *std::find_if(first.begin(), first.end(), [](const PdfWord& w) { return w.yMin > 40; });
+    EXPECT_NEAR(ichi.yMin, second[0].yMin, kTolerance) << "both given names begin in one line";
+    // Columns 1.3 cells of 9 mm apart, the first under the family name.
+    EXPECT_NEAR(CentreX(ichi) - CentreX(second[0]), 1.3 * 9, kTolerance);
+    EXPECT_NEAR(CentreX(ichi), CentreX(family[0]), kTolerance);
+    EXPECT_GT(ichi.Height(), 8.5);
+
+    // The sender's code as plain digits after 〒, across, at the lower left.
+    const auto code = std::find_if(words.begin(), words.end(),
+                                   [](const PdfWord& w) { return w.text.find("765") != std::string::npos; });
+    ASSERT_NE(code, words.end());
+    EXPECT_NE(code->text.find("765-4321"), std::string::npos);
+    EXPECT_GT(code->Width(), 3 * code->Height()) << "across, not down";
+    EXPECT_NEAR(code->yMax, 128 + (6 + 3.6) / 2, 0.8);
+}
+
+// What pdftotext reads back of the vertical rules: a word on its side runs down the column,
+// two digits share a cell, small kana stand higher, and the cells around a dash are as high as
+// the rest, so that the gaps around it are even.
+TEST_F(VerticalSideTest, TheVerticalRulesReadBackFromThePdf)
+{
+    Format(0).numbers = VerticalNumbers::Across;
+    const std::vector<PdfWord> words = PdfWords(Print({"", "山田", "", "霞ヶ関12-1-1 Thunderbird8F"}));
+    const std::vector<PdfWord> first = Column(words, 87, 3);
+    ASSERT_EQ(Joined(first), "霞ヶ関12－１－１");
+    const double size = first[0].Height();
+    EXPECT_NEAR(size, 5.2, 0.1);
+    // っ and ヶ: a tenth of an em higher and a twelfth to the right of their cells.
+    EXPECT_NEAR(first[1].yMin - first[0].yMax, -0.1 * size, 0.1);
+    EXPECT_NEAR(first[1].xMin - first[0].xMin, 0.08 * size, 0.1);
+    // 12 across one cell.
+    EXPECT_NEAR(first[3].Height(), size, 0.1);
+    EXPECT_LE(first[3].Width(), size + 0.1);
+    EXPECT_NEAR(first[3].yMin, first[2].yMax, 0.15);
+    // From 12 on, each cell begins where the one before ends, turned dashes and upright
+    // digits alike.
+    for (size_t i = 4; i < first.size(); ++i) {
+        EXPECT_NEAR(first[i].yMin, first[i - 1].yMax, 0.15)
+            << first[i].text << " after " << first[i - 1].text;
+        EXPECT_NEAR(CentreX(first[i]), CentreX(first[0]), 0.15) << first[i].text;
+    }
+
+    const std::vector<PdfWord> second = Column(words, 87 - 7.8, 3);
+    ASSERT_EQ(Joined(second), "Thunderbird８Ｆ") << "a single digit upright and full-width";
+    const PdfWord& word = second[0];
+    EXPECT_NEAR(word.Height(), 11 * 0.5 * size, 0.3) << "on its side, half a cell a letter";
+    EXPECT_NEAR(word.Width(), size, 0.3);
+}
+
+// The ink of "一－二－三" down the address column (87 mm across, from 28 mm down, in cells
+// of 5.2 mm), in eight runs: 一, the dash, the two strokes of 二, the dash, the three of 三.
+TEST_F(VerticalSideTest, TheGapsAroundEachDashAreEven)
+{
+    for (const char* font : {"IPAMincho", "IPAGothic"}) {
+        Format(0).font = font;
+        const std::string file = Print({"", "山田", "", "1-2-3"});
+        const std::vector<InkRun> runs = InkRuns(file, 1, 87 - 2.5, 27, 5, 5.2 * 5 + 2);
+        ASSERT_EQ(runs.size(), 8u) << font;
+        const auto gap = [&](size_t upper) { return runs[upper + 1].top - runs[upper].bottom; };
+        EXPECT_NEAR(gap(0), gap(1), 0.2) << font << ": around the first dash";
+        EXPECT_NEAR(gap(3), gap(4), 0.25) << font << ": around the second dash";
+        EXPECT_GT(runs[1].bottom - runs[1].top, 3) << "the dash runs down the column";
+    }
+}
+
+TEST_F(PostcardPdfTest, OnAnEnvelopeTheSenderIsPrintedOnASecondPage)
+{
+    Format(0).paper = {120, 235};
+    Format(0).layout = SheetLayout::Vertical;
+    const std::string file = Print(kYamada);
+    ASSERT_EQ(PdfPageSizes(file).size(), 2u);
+    int frontSender = 0, backSender = 0;
+    for (const PdfWord& word : PdfWords(file)) {
+        const bool sender = word.text == "若" || word.text == "見" || word.text == "7";
+        if (sender) (word.page == 1 ? frontSender : backSender) += 1;
+        if (word.page == 2) EXPECT_LT(word.xMax, 60 + kTolerance) << word.text << ": left of the centre line";
+    }
+    EXPECT_EQ(frontSender, 0);
+    EXPECT_EQ(backSender, 3);
+}
+
+TEST_F(PostcardPdfTest, TheTextLayoutPutsAJointNamesHonorificsInOneColumn)
+{
+    world.state.print.SingleSheetFormats[0] = {"ﾊｶﾞｷ 148 X 100", 10, 3, 5};
+    std::vector<PdfWord> name;
+    for (const PdfWord& word : PdfWords(Print({"", "鈴木　一郎・恵美子", "100-0001", "東京都"})))
+        if (word.text == "様" || word.text == "恵美子" || word.text.find("一郎") != std::string::npos)
+            name.push_back(word);
+    ASSERT_EQ(name.size(), 4u);
+    constexpr double kColumn = 10.5 / 2 * 25.4 / 72, kLine = 25.4 / 6;
+    EXPECT_NEAR(name[1].xMin, name[3].xMin, 0.2) << "様 under 様";
+    ASSERT_EQ(name[0].text, "一郎") << "pdftotext parts it from 鈴木 at the full-width blank";
+    EXPECT_NEAR(name[1].xMin - name[0].xMin, 7 * kColumn, 0.2)
+        << "一郎, two blanks to the width of 恵美子, and one";
+    EXPECT_NEAR(name[2].xMin, name[0].xMin, 0.2) << "恵美子 under 一郎";
+    EXPECT_NEAR(name[2].yMax - name[0].yMax, kLine, 0.1) << "on the next line";
 }
 
 TEST_F(PostcardPdfTest, TheTextLayoutPrintsItsLinesAsBeforeOnA4)

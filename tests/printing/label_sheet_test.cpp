@@ -216,3 +216,24 @@ TEST_F(LabelSheetTest, LabelsStartAtTheirSlotsInTheBuffers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabelSheetTest, AJointNameIsPlacedInOneLineWithAnHonorificForEachGivenName)
+{
+    Add("林 学・恵");
+    Add("林　学・恵", "", "", "0");
+    Add("林 学・恵・実");
+    FlushLabels(world.context);
+    EXPECT_EQ(world.printer.jobs.back()[7], Line("林 学 様　恵 様", "林　学　恵", "林 学 様　恵 様"));
+    EXPECT_EQ(world.printer.jobs.back()[8], Line("", "", "実 様"))
+        << "the people that pass the label on the second";
+    sheet().RowsPrinted = 0;            // a fresh sheet
+    Add("鈴木　一郎・恵美子");          // 26 bytes in one line
+    Add("長谷川一郎太郎次郎三郎・恵");  // no blank: one name, cut as any
+    FlushLabels(world.context);
+    EXPECT_EQ(world.printer.jobs.back()[7], Line("鈴木　一郎 様", "長谷川一郎太郎次郎三"));
+    EXPECT_EQ(world.printer.jobs.back()[8], Line("恵美子 様", "郎・恵 様"));
+}
+
+}  // namespace

@@ -145,3 +145,60 @@ TEST_F(SingleSheetTest, EachSheetGoesOnItsFormatsPaperAndAVerticalFormatDrawsOne
     PrintOne({"", "  ", "100-0005", "東京都千代田区"});
     EXPECT_EQ(world.printer.pages.size(), 1u) << "an address without a name prints nothing";
 }
+
+namespace {
+
+TEST_F(SingleSheetTest, AJointNameTakesALineForEachGivenNameAndTheSenderStaysInItsPlace)
+{
+    const auto lines = PrintOne({"", "鈴木　一郎・恵美子", "100-0005", "東京都"});
+    ASSERT_EQ(lines.size(), 19u) << "as many lines as with one name";
+    // The given names in one column after the family name, the honorifics in one column.
+    EXPECT_EQ(lines[8], M("鈴木　一郎   様"));
+    EXPECT_EQ(lines[9], M("      恵美子 様"));
+    for (size_t i = 10; i < 14; ++i) EXPECT_EQ(lines[i], "") << i;
+    EXPECT_EQ(lines[14], M("105-0011"));
+
+    EXPECT_EQ(PrintOne({"0", "林 学・恵", "", ""})[9], M("   恵")) << "no honorific for ID 0";
+    EXPECT_EQ(PrintOne({"", "鈴木一郎・恵子", "", ""})[8], M("鈴木一郎・恵子 様")) << "no blank: one name";
+    EXPECT_EQ(PrintOne({"", "鈴木 一郎・", "", ""})[8], M("鈴木 一郎・ 様")) << "no second given name";
+}
+
+TEST_F(SingleSheetTest, TheSendersCodeLineFollowsTheFormatsChoice)
+{
+    FormatPaper& paper = world.state.print.paper.formats[2];
+    paper.paper = {100, 148};
+    EXPECT_EQ(PrintOne({"", "山田", "", ""})[14], M("〒105-0011")) << "a postcard by itself: digits after 〒";
+    paper.senderCode = SenderCode::Boxes;
+    EXPECT_EQ(PrintOne({"", "山田", "", ""})[14], M("105-0011")) << "as typed, as before";
+    paper.senderCode = SenderCode::None;
+    EXPECT_EQ(PrintOne({"", "山田", "", ""})[14], M(""));
+}
+
+TEST_F(SingleSheetTest, OnAnEnvelopeTheSenderGoesOnASecondPageAtTheSameHeight)
+{
+    FormatPaper& paper = world.state.print.paper.formats[2];
+    paper.paper = {120, 235};
+    const auto back = PrintOne({"", "山田", "100-0005", "東京都"});
+    ASSERT_EQ(world.printer.jobs.size(), 2u);
+    const auto& front = world.printer.jobs[0];
+    ASSERT_EQ(front.size(), 14u) << "the addressee and the gap after it";
+    EXPECT_EQ(front[8], M("山田 様"));
+    ASSERT_EQ(back.size(), 19u);
+    for (size_t i = 0; i < 14; ++i) EXPECT_EQ(back[i], "") << i;
+    EXPECT_EQ(back[14], M("105-0011"));
+    EXPECT_EQ(back[18], M("鈴木花子"));
+
+    paper.senderSide = SenderSide::Front;
+    EXPECT_EQ(PrintOne({"", "山田", "", ""}).size(), 19u);
+
+    paper.senderSide = SenderSide::Automatic;
+    paper.layout = SheetLayout::Vertical;
+    world.printer.jobs.clear();
+    PrintOne({"", "山田", "100-0005", "東京都"});
+    ASSERT_EQ(world.printer.pages.size(), 2u) << "the address side and the back";
+    EXPECT_EQ(world.printer.pagePapers[1], (PaperSize{120, 235}));
+    EXPECT_TRUE(HasText(world.printer.pages[1], "鈴"));
+    EXPECT_FALSE(HasText(world.printer.pages[0], "鈴"));
+}
+
+}  // namespace

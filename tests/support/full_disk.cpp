@@ -63,8 +63,13 @@ void FullDisk::Free()
 
 std::set<std::string> FullDisk::Names() const
 {
+    return NamesIn(folder_);
+}
+
+std::set<std::string> NamesIn(const std::string& folder)
+{
     std::set<std::string> names;
-    DIR* dir = ::opendir(folder_.c_str());
+    DIR* dir = ::opendir(folder.c_str());
     if (!dir) return names;
     while (const dirent* entry = ::readdir(dir))
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)

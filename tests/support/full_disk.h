@@ -5,6 +5,9 @@
 #include <set>
 #include <string>
 
+// The names in a folder, without "." and "..".
+std::set<std::string> NamesIn(const std::string& folder);
+
 // A folder that behaves as a full file system for the program's own writers, as any user:
 // through the write seam of core/write_target.h, writes to files in the folder fail with
 // ENOSPC (or the given error) once `leave` more bytes have been written there, the last one

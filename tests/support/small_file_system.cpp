@@ -1,6 +1,5 @@
 #include "tests/support/small_file_system.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -8,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "tests/support/full_disk.h"
 
 SmallFileSystem::SmallFileSystem(std::string folder) : folder_(std::move(folder))
 {
@@ -45,12 +46,5 @@ bool SmallFileSystem::FillLeaving(off_t leave)
 
 std::set<std::string> SmallFileSystem::Names() const
 {
-    std::set<std::string> names;
-    DIR* dir = ::opendir(folder_.c_str());
-    if (!dir) return names;
-    while (const dirent* entry = ::readdir(dir))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.insert(entry->d_name);
-    ::closedir(dir);
-    return names;
+    return NamesIn(folder_);
 }

@@ -50,6 +50,9 @@ TEST_F(PaperSettingsWindowTest, APostcardFormatIsSavedInItsOwnFileAndTheOtherThr
     EXPECT_EQ(Find(window, "Text20")->text(), "100");
     EXPECT_EQ(Find(window, "Text21")->text(), "148");
     Find<QComboBox>(window, "Combo2")->setCurrentIndex(1);
+    Find<QComboBox>(window, "SenderPostalCodeCombo")->setCurrentIndex(3);
+    Find<QComboBox>(window, "SenderSideCombo")->setCurrentIndex(2);
+    Find<QComboBox>(window, "VerticalNumbersCombo")->setCurrentIndex(2);
     Find(window, "Text22")->setText("1.5");
     Find(window, "Text23")->setText("-0.5");
     Find(window, "Text24")->setText("216");
@@ -61,10 +64,12 @@ TEST_F(PaperSettingsWindowTest, APostcardFormatIsSavedInItsOwnFileAndTheOtherThr
     EXPECT_EQ(ReadBytes(kFormatsFileName), formats);
     EXPECT_EQ(ReadBytes(kLabelLayoutFileName), layout);
     const std::vector<std::string> paper = ReadCp932Lines(kPaperFileName);
-    ASSERT_EQ(paper.size(), 12u);
+    ASSERT_EQ(paper.size(), 23u);
     EXPECT_EQ(paper[0], "単票0：210,297,横,0,0,IPAMincho");
     EXPECT_EQ(paper[1].substr(0, paper[1].rfind(',')), "単票1：100,148,縦,1.5,-0.5");
     EXPECT_EQ(paper[11], "ラベル用紙：216,297");
+    EXPECT_EQ(paper[12], "宛名面0：自動,自動,漢数字") << "after the lines an older file has";
+    EXPECT_EQ(paper[13], "宛名面1：なし,裏,縦中横");
     EXPECT_EQ(print.paper.formats[1].layout, SheetLayout::Vertical);
     EXPECT_EQ(print.paper.labelSheet.paper, (PaperSize{216, 297}));
 
