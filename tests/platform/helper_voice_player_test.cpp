@@ -89,7 +89,9 @@ TEST_F(HelperVoicePlayerTest, AHelperThatIsGoneOrHangsIsStartedAgainForTheNextVo
         const pid_t before = player.HelperProcess();
         ASSERT_GT(before, 0);
         ASSERT_EQ(::kill(before, signal), 0);
-        if (signal == SIGKILL) ASSERT_EQ(::waitpid(before, nullptr, 0), before);
+        if (signal == SIGKILL) {
+            ASSERT_EQ(::waitpid(before, nullptr, 0), before);
+        }
         const auto start = std::chrono::steady_clock::now();
         EXPECT_NEAR(Play("GOOD.WAV"), 0.2, 0.05);
         // A hung helper is given a short while to answer, not the ten seconds it once was.
