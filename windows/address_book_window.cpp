@@ -27,6 +27,7 @@
 #include "windows/print_settings_window.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
+#include "windows/window_lifetime.h"
 
 namespace {
 
@@ -330,8 +331,7 @@ void AddressBookWindow::OnConvert()
 {
     // Its batch jobs put other records into the boxes.
     if (!RunLeaving([] {})) return;
-    AddressConversionWindow conversion(context_, *this, this);
-    conversion.exec();
+    RunModal(new AddressConversionWindow(context_, *this, this));
     if (table_) table_->Reload();
 }
 
@@ -382,18 +382,15 @@ void AddressBookWindow::OnSenderLabels()
 void AddressBookWindow::OnList()
 {
     // A record picked from the list, or the labels printed from it, replace the boxes.
-    RunLeaving([this] {
-        AddressListSelectionWindow selection(context_, *this, this);
-        selection.exec();
-    });
+    RunLeaving([this] { RunModal(new AddressListSelectionWindow(context_, *this, this)); });
 }
 
 void AddressBookWindow::OnSettings()
 {
-    PrintSettingsWindow settings(context_, this);
-    connect(&settings, &PrintSettingsWindow::formatShown, this,
+    auto* settings = new PrintSettingsWindow(context_, this);
+    connect(settings, &PrintSettingsWindow::formatShown, this,
             [this](const QString& name) { Text14->setText(name); });
-    settings.exec();
+    RunModal(settings);
     ShowFormatName();
     // A changed paper width takes effect with the next label unless a row is half filled.
     if (context_.state.labels.LabelsWaiting == 0) ResetLabelBuffers(context_);

@@ -205,7 +205,18 @@ void MainWindow::EndFromOutside()
         return;
     }
     RunExitSequence(false);
-    QApplication::quit();
+    // Not quit(), which asks every window to close first: a window kept open for a window or
+    // a batch job of its own would refuse, and the program would go on after its exit sequence.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::SaveAfterFailure()
+{
+    const bool loaded = startState_ == StartState::Done && !exited_;
+    exited_ = true;
+    if (!loaded) return;
+    const FileResult saved = SaveSession(context_.state);
+    if (!saved.ok) std::fprintf(stderr, "%s\n", saved.error.c_str());
 }
 
 void MainWindow::Tick()

@@ -360,5 +360,5 @@ TEST_F(VcardTest, ACardWithNothingToKeepIsListedNotAddedAndStoppingFirstWritesNo
     ImportVcardFile(book, "IN.VCF");
     ASSERT_EQ(world.dialogs.messages.size(), 2u);
     EXPECT_LT(world.dialogs.messages[1].text.size(), 300u);
-    EXPECT_NE(world.dialogs.messages[1].text.find("1件目 " + std::string(40, 'A') + ":"), std::string::npos);
+    EXPECT_NE(world.dialogs.messages[1].text.find("1件目 " + std::string(40, 'A') + "…:"), std::string::npos);
 }

@@ -24,6 +24,7 @@
 
 #include "tests/support/read_only_folder.h"
 #include "tests/support/test_world.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
@@ -71,11 +72,14 @@ struct Launch {
     std::vector<std::pair<std::string, std::string>> environment;
     rlim_t memoryLimit = 0;
     int holdUntilByte = -1;  // read end of a pipe: the program begins once a byte comes
+    const char* program = TOMOKA_PROGRAM;
 };
 
 class ProgramTest : public TempDirTest {
 protected:
-    // Starts the program in the current directory; its messages go to the file errors.
+    // Starts the program (or a probe that drives it, with its arguments) in the current
+    // directory; its messages go to the file errors. A memory limit (bytes of address space)
+    // makes large allocations fail.
     pid_t Start(const std::string& errors, const Launch& launch = {})
     {
         const pid_t child = ::fork();
@@ -93,11 +97,11 @@ protected:
                 char byte;
                 (void)::read(launch.holdUntilByte, &byte, 1);
             }
-            std::vector<char*> argv{const_cast<char*>(TOMOKA_PROGRAM)};
+            std::vector<char*> argv{const_cast<char*>(launch.program)};
             for (const std::string& argument : launch.arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
-            ::execv(TOMOKA_PROGRAM, argv.data());
+            ::execv(launch.program, argv.data());
             ::_exit(127);
         }
         return child;
@@ -175,6 +179,20 @@ TEST_F(ProgramTest, EachSignalRunsTheExitSequence)
     EXPECT_TRUE(fs::exists("TOMOKA.POS"));
 }
 
+TEST_F(ProgramTest, ASignalEndsTheProgramAlsoWhileTheAddressBookHasAWindowOpen)
+{
+    CopyDemoCharacter();
+    fs::remove("TOMOKA.POS");
+    Launch probe;
+    probe.program = TOMOKA_ADDRESS_BOOK_PROBE;
+    const pid_t child = Start("errors.txt", probe);
+    WaitForMessage("errors.txt", "conversion open");
+    ASSERT_NE(ReadBytes("errors.txt").find("conversion open"), std::string::npos) << ReadBytes("errors.txt");
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+}
+
 TEST_F(ProgramTest, SecondCopyInTheFolderEndsWithoutTouchingAFile)
 {
     CopyDemoCharacter();
@@ -213,7 +231,7 @@ TEST_F(ProgramTest, SecondCopyInTheFolderEndsWithoutTouchingAFile)
     EXPECT_TRUE(fs::exists("TOMOKA.POS"));
 }
 
-TEST_F(ProgramTest, MemoryThatRunsOutAtStartIsReportedAndNothingIsSaved)
+TEST_F(ProgramTest, MemoryThatRunsOutAtStartEndsTheProgramWithAMessageAndNothingIsSaved)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
@@ -232,11 +250,15 @@ TEST_F(ProgramTest, MemoryThatRunsOutAtStartIsReportedAndNothingIsSaved)
     const pid_t child = Start("errors.txt", limited);
     ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
     WaitForMessage("errors.txt", "メモリが足りない");
-    EXPECT_NE(ReadBytes("errors.txt").find("メモリが足りないので、途中でやめました。"), std::string::npos)
+    EXPECT_NE(ReadBytes("errors.txt")
+                  .find("メモリが足りないので、途中でやめました。ファイルは元のままです。\n"
+                        "このままでは続けられないので、終了します。"),
+              std::string::npos)
         << ReadBytes("errors.txt");
-    // The program is still running; it ends on a signal and leaves the unread file alone.
+    // Qt may not paint safely any more: the program ends once its message is answered (here by
+    // a signal), and leaves the unread file alone.
     ::kill(child, SIGTERM);
-    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_EQ(WaitForEnd(child), 1) << ReadBytes("errors.txt");
     EXPECT_EQ(fs::last_write_time("TOMOKA.USR"), written);
     EXPECT_EQ(fs::file_size("TOMOKA.USR"), 64u * block.size());
     EXPECT_FALSE(fs::exists("TOMOKA.POS"));
@@ -413,4 +435,55 @@ TEST_F(ProgramTest, ASaveThatFailsAtASignalIsReported)
     WaitForEnd(child);
     EXPECT_NE(ReadBytes("errors.txt").find("TOMOKA.POS"), std::string::npos) << ReadBytes("errors.txt");
     EXPECT_TRUE(fs::is_directory("TOMOKA.POS"));
+}
+
+TEST_F(ProgramTest, ASignalDuringALongGreetingEndsItAtOnceAndRunsTheExitSequence)
+{
+    CopyDemoCharacter();
+    // Every greeting lasts twenty seconds; the farewell stays short.
+    const std::string longVoice = MakeWav(20.0, 8000);
+    for (const char* greeting : {"MORNING.WAV", "DAYTIME.WAV", "EVENING.WAV", "NIGHT.WAV", "SLEEPY.WAV"})
+        WriteBytes(greeting, longVoice);
+    fs::remove("TOMOKA.POS");
+    const pid_t child = Start("errors.txt");
+    ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 8s);
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+    EXPECT_FALSE(fs::exists(".tomoka.lock"));
+}
+
+TEST_F(ProgramTest, MemoryThatRunsOutInAnImportEndsTheProgramAfterSavingWhatTheStartLoaded)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
+#endif
+    CopyDemoCharacter();
+    fs::remove("TOMOKA.POS");
+    // A card whose note is one line of 600 MB (a hole in the file, read as zero bytes): more
+    // than the memory limit lets the import hold, although it reads one card at a time.
+    {
+        std::ofstream out("BIG.VCF", std::ios::binary);
+        out << "BEGIN:VCARD\r\nFN:name\r\nNOTE:";
+    }
+    fs::resize_file("BIG.VCF", std::uintmax_t{600} << 20);
+    const std::string learned = ReadBytes("TOMOKA.USR");
+    // The probe opens the address book, imports the file and presses Enter on every message.
+    Launch probe;
+    probe.program = TOMOKA_ADDRESS_BOOK_PROBE;
+    probe.arguments = {"import"};
+    probe.memoryLimit = rlim_t{400} << 20;
+    const pid_t child = Start("errors.txt", probe);
+    EXPECT_EQ(WaitForEnd(child), 1) << ReadBytes("errors.txt");
+    EXPECT_NE(ReadBytes("errors.txt")
+                  .find("メモリが足りないので、途中でやめました。ファイルは元のままです。\n"
+                        "このままでは続けられないので、終了します。"),
+              std::string::npos)
+        << ReadBytes("errors.txt");
+    // What the start loaded whole is saved; the address file holds no half import.
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+    EXPECT_EQ(ReadBytes("TOMOKA.USR"), learned);
+    EXPECT_EQ(fs::exists("JYUSHO.DAT") ? fs::file_size("JYUSHO.DAT") : 0u, 0u);
 }
