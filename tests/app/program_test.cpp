@@ -22,6 +22,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/cp932.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/test_world.h"
 #include "tests/support/wav_file.h"
@@ -331,6 +332,41 @@ TEST_F(ProgramTest, PlantedNotesLinksAndNamesLeaveEveryFileAsItWas)
     EXPECT_EQ(after, before);
     for (const std::string& name : planted) EXPECT_FALSE(fs::exists(fs::symlink_status(name))) << name;
     fs::current_path(directory);
+}
+
+TEST_F(ProgramTest, AnAppendNeverWritesItsNoteThroughALinkPlantedUnderItsName)
+{
+    WriteBytes("outside.txt", std::string(50893, 'o'));
+    fs::create_directory("work");
+    fs::current_path("work");
+    CopyDemoCharacter();
+    const std::string schedule = ReadBytes("SCHEDULE.TXT");
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    Launch probe;
+    probe.program = TOMOKA_ADDRESS_BOOK_PROBE;
+    probe.arguments = {"appointment"};
+    probe.holdUntilByte = hold[0];
+    const pid_t child = Start("../errors.txt", probe);
+    // The name the running copy gives the note of its append leads to the file outside.
+    const std::string noteName = ".tomoka-append-" + std::to_string(child);
+    fs::create_symlink("../outside.txt", noteName);
+    ASSERT_EQ(::write(hold[1], "x", 1), 1);
+    ::close(hold[0]);
+    ::close(hold[1]);
+
+    ASSERT_TRUE(WaitForMessage("../errors.txt", "appointment entered")) << ReadBytes("../errors.txt");
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("../errors.txt");
+    fs::current_path(directory);
+    EXPECT_EQ(ReadBytes("outside.txt"), std::string(50893, 'o'));
+    // The appointment is in the schedule, whole, after what was there.
+    const std::string now = ReadBytes("work/SCHEDULE.TXT");
+    ASSERT_GT(now.size(), schedule.size() + 6000);
+    EXPECT_EQ(now.substr(0, schedule.size()), schedule);
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "予";
+    EXPECT_NE(now.find(EncodeCp932(text)), std::string::npos);
 }
 
 TEST_F(ProgramTest, ALockInTheWayIsNamedAndNothingIsTouched)

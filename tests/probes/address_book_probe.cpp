@@ -1,9 +1,11 @@
 // The real program (RunProgram, as main runs it) in the current directory, driven by synthetic
-// events once its start sequence has run: it opens the address book and its conversion window
-// and, with the argument "import", imports "BIG.VCF" there, answering every message box with its
-// default button, as a user pressing Enter would. Once the conversion window is open it says
-// "conversion open" on stderr. The program test runs it under a memory limit and sends it
-// signals.
+// events once its start sequence has run, answering every message box with its default button,
+// as a user pressing Enter would:
+// - by default it opens the address book and its conversion window, and says "conversion open"
+//   on stderr; with the argument "import" it imports "BIG.VCF" there;
+// - with the argument "appointment" it enters an appointment on 12/25 whose text is long
+//   enough for its append to cross a memory page, and says "appointment entered".
+// The program test runs it under a memory limit, plants files for it and sends it signals.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -38,13 +40,30 @@ void AnswerMessageBoxes()
     timer->start(20);
 }
 
+// Types an appointment into the schedule entry window and registers it.
+void EnterLongAppointment(MainWindow& window)
+{
+    window.findChild<QPushButton*>("Command5")->click();
+    QWidget* entry = FindWindow("TOMOKA4");
+    entry->findChild<QLineEdit*>("Text1")->setText("12/25");
+    entry->findChild<QLineEdit*>("Text3")->setText(QString(3000, QChar(0x4E88)));  // 予, two bytes each
+    entry->findChild<QPushButton*>("Command1")->click();
+    std::fprintf(stderr, "appointment entered\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool import = argc > 1 && QByteArray(argv[1]) == "import";
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool import = mode == "import";
     ProgramHooks hooks;
-    hooks.started = [import](MainWindow& window) {
+    hooks.started = [import, mode](MainWindow& window) {
+        if (mode == "appointment") {
+            AnswerMessageBoxes();
+            QTimer::singleShot(0, [&window] { EnterLongAppointment(window); });
+            return;
+        }
         AnswerMessageBoxes();
         window.findChild<QPushButton*>("Command11")->click();
         // The conversion window runs modal: it is driven from a timer once it is open.
