@@ -43,8 +43,9 @@ public:
     VoiceWatch(const VoiceWatch&) = delete;
     VoiceWatch& operator=(const VoiceWatch&) = delete;
 
-    // True once a voice has been played, false when none was within 20 seconds.
-    bool WaitForVoice()
+    // True once a voice (the one named, or any) has been played, false when none was within
+    // 20 seconds.
+    bool WaitForVoice(const std::string& wanted = "")
     {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         alignas(inotify_event) char buffer[4096];
@@ -55,7 +56,9 @@ public:
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                 const std::string name = event->len > 0 ? event->name : "";
-                if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".wav") == 0) return true;
+                if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".wav") == 0 &&
+                    (wanted.empty() || name == wanted))
+                    return true;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
@@ -178,6 +181,39 @@ TEST_F(ProgramTest, EachSignalRunsTheExitSequence)
     ::kill(child, SIGTERM);
     EXPECT_EQ(WaitForEnd(child), 0);
     EXPECT_TRUE(fs::exists("TOMOKA.POS"));
+}
+
+// The voice helper the program started: a child of it named tomoka-voice; -1 when there is none.
+pid_t VoiceHelperOf(pid_t program)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string stat = ReadFileBytes(entry.path().string() + "/stat").value_or("");
+        const size_t name = stat.find(" (tomoka-voice) ");
+        if (name == std::string::npos) continue;
+        // After the name: the state, then the parent's pid.
+        if (std::atoi(stat.c_str() + name + 18) == program) return std::atoi(stat.c_str());
+    }
+    return -1;
+}
+
+TEST_F(ProgramTest, AHungVoiceHelperIsStartedAnewForTheNextVoice)
+{
+    CopyDemoCharacter();
+    VoiceWatch voices(".");
+    const pid_t child = Start("errors.txt");
+    ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
+    ASSERT_TRUE(voices.WaitForVoice());  // the greeting, played by the first helper
+    const pid_t helper = VoiceHelperOf(child);
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(child, SIGTERM);
+    // The farewell is played by a helper started anew, and the program ends soon after.
+    EXPECT_TRUE(voices.WaitForVoice("BYE.WAV"));
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 10s);
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+    ::kill(helper, SIGKILL);  // in case it outlived the program
 }
 
 TEST_F(ProgramTest, ASignalEndsTheProgramAlsoWhileTheAddressBookHasAWindowOpen)
