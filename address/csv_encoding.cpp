@@ -32,25 +32,26 @@ CsvEncodingCheck CheckCsvEncoding(const std::string& path)
             text.remove_prefix(kUtf8Bom.size());
         }
         first = false;
-        size_t i = 0;
-        while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+        size_t i = SkipAscii(text, 0);
         if (i == text.size()) continue;  // ASCII reads alike in both
         if (!IsValidCp932(text.substr(i))) check.notCp932.Add(number);
         bool valid = true;
-        for (; i < text.size();) {
-            if (static_cast<unsigned char>(text[i]) < 0x80) {
-                ++i;
-                continue;
-            }
-            const size_t length = Utf8SequenceLength(text, i);
+        for (size_t at = i; at < text.size(); at = SkipAscii(text, at)) {
+            const size_t length = Utf8SequenceLength(text, at);
             if (length == 0) {
                 valid = false;
                 break;
             }
-            const std::string_view character = text.substr(i, length);
-            if (!CanEncodeCp932(character) && seen.emplace(character).second)
-                unencodable.emplace_back(character);
-            i += length;
+            at += length;
+        }
+        // Most lines hold nothing CP932 lacks; only the others are looked at character by character.
+        if (valid && !CanEncodeCp932(text.substr(i))) {
+            for (; i < text.size(); i = SkipAscii(text, i)) {
+                const std::string_view character = text.substr(i, Utf8SequenceLength(text, i));
+                if (!CanEncodeCp932(character) && seen.emplace(character).second)
+                    unencodable.emplace_back(character);
+                i += character.size();
+            }
         }
         if (valid)
             ++utf8Lines;

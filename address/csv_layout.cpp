@@ -1,6 +1,7 @@
 #include "address/csv_layout.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "address/birthday_forms.h"
 #include "core/cp932.h"
@@ -13,6 +14,18 @@ bool Contains(std::string_view text, std::initializer_list<std::string_view> wor
 {
     return std::any_of(words.begin(), words.end(),
                        [text](std::string_view word) { return text.find(word) != std::string_view::npos; });
+}
+
+// Whether the whole text is the English word, in any case, with perhaps a number after it
+// ("TEL2"): unlike the Japanese words, an English one inside a value ("name0") names nothing.
+bool IsEnglishHeader(std::string_view text, std::string_view word)
+{
+    if (text.size() < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(word.size()), text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; }) &&
+           (text.size() == word.size() || word == "tel");
 }
 
 // The header row's texts as one line, to tell a file of the same shape.
@@ -33,12 +46,14 @@ std::optional<AddressField> FieldOfHeader(std::string_view h)
         return AddressField::Furigana;
     if (Contains(h, {"郵便", "〒"})) return AddressField::PostalCode;
     if (Contains(h, {"携帯"})) return AddressField::Phone2;
-    if (Contains(h, {"電話", "TEL", "Tel", "tel"})) return AddressField::Phone1;
+    if (Contains(h, {"電話"}) || IsEnglishHeader(h, "tel") || IsEnglishHeader(h, "phone"))
+        return AddressField::Phone1;
     if (Contains(h, {"住所", "所在地"})) return AddressField::Address;
     if (Contains(h, {"誕生日", "生年月日"})) return AddressField::Birthday;
     if (Contains(h, {"備考", "メモ", "ﾒﾓ"})) return AddressField::Notes1;
     if (Contains(h, {"賀状"})) return AddressField::CardMark1;
-    if (Contains(h, {"氏名", "名前", "姓", "Name", "name"}) || h == "名") return AddressField::Name;
+    if (Contains(h, {"氏名", "名前", "姓名"}) || h == "姓" || h == "名" || IsEnglishHeader(h, "name"))
+        return AddressField::Name;
     if (h == "ID" || h == "区分") return AddressField::Id;
     return std::nullopt;
 }

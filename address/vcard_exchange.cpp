@@ -5,12 +5,11 @@
 #include "address/vcard.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
-#include "core/text.h"
+#include "platform/dialogs.h"
 
 namespace {
 
 constexpr std::int64_t kReportedCards = 15;
-constexpr int kShownNameChars = 40;
 constexpr size_t kFlushBytes = 1 << 20;
 
 Dialogs& DialogsOf(AddressBook& book)
@@ -48,12 +47,13 @@ public:
         if (contact.notHeld.empty() && !empty) return;
         if (++losing_ > kReportedCards) return;
         // A name of any length is shown cut, so that the list stays readable.
-        text_ += std::to_string(cards_) + "件目 " +
-                 LeftChars(contact.fields.values[static_cast<int>(AddressField::Name)], kShownNameChars) +
-                 ":";
+        text_ +=
+            std::to_string(cards_) + "件目 " +
+            ShortenedText(contact.fields.values[static_cast<int>(AddressField::Name)], kShownValueChars) +
+            ":";
         if (empty) text_ += " 住所録に入る項目がないため追加しません";
         for (size_t k = 0; k < contact.notHeld.size(); ++k)
-            text_ += (k || empty ? "、" : " ") + contact.notHeld[k];
+            text_ += (k || empty ? "、" : " ") + ShortenedText(contact.notHeld[k], kShownValueChars);
         text_ += "\n";
     }
     std::string Text() const

@@ -554,6 +554,7 @@ struct VcardParser::State {
     bool pendingQp = false;
     bool qpJoined = false;  // pending went on after a quoted-printable soft line break
     bool stopped = false;
+    bool firstLine = true;
 
     void Deliver(VcardContact&& contact)
     {
@@ -622,6 +623,10 @@ VcardParser::~VcardParser() = default;
 bool VcardParser::Line(std::string_view line)
 {
     State& s = *state_;
+    // Some programs (Outlook's export among them) put a UTF-8 byte order mark in front.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (s.firstLine && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    s.firstLine = false;
     // Empty lines mean nothing; skipping them also reads the CR CR LF ends some phones write.
     if (line.empty() || s.stopped) return !s.stopped;
     if (!s.pending.empty() && !s.qpJoined && (line[0] == ' ' || line[0] == '\t')) {

@@ -4,6 +4,7 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "app/data_folder.h"
 #include "app/folder_lock.h"
@@ -34,6 +35,7 @@ int RefuseToStart(Dialogs& dialogs, const std::string& text, const std::string& 
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
+    ReserveLittleForThreads();
     if (const std::optional<int> code = AnswerTextOptions(argc, argv)) return *code;
     // The voice helper starts first: it opens the sound device while the windows are made.
     HelperVoicePlayer voice;
@@ -61,10 +63,20 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     Platform platform = services.With(voice);
     fonts.Wait();
     MainWindow window(state, platform);
-    quitSignals.SetHandler([&window] { window.EndFromOutside(); });
+    // A signal ends the voice that plays now at once. The exit sequence runs once the action
+    // that played it has returned to the event loop, so that it never runs inside another one.
+    std::function<void()> endFromOutside = [&window, &voice, &endFromOutside] {
+        voice.Interrupt();
+        if (voice.IsPlaying())
+            QTimer::singleShot(0, &window, endFromOutside);
+        else
+            window.EndFromOutside();
+    };
+    quitSignals.SetHandler(endFromOutside);
+    app.SetSaveOnFailure([&window] { window.SaveAfterFailure(); });
     // Logging out saves like "おしまい", asking nothing.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.EndFromOutside(); });
+                     [&endFromOutside](QSessionManager&) { endFromOutside(); });
     if (hooks.prepared) hooks.prepared(voice, window);
     window.show();
     // The start sequence runs once the window is on screen, so the greeting is seen while
@@ -74,5 +86,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         if (!note.empty()) window.SetSpeech(window.Speech() + "\n" + note);
         if (hooks.started) hooks.started(window);
     });
-    return app.exec();
+    const int status = app.exec();
+    app.SetSaveOnFailure({});
+    return status;
 }

@@ -49,8 +49,12 @@ void StartSequence(Context& context)
 
 FileResult ExitSequence(Context& context)
 {
-    AppState& state = context.state;
-    SayEntry(context, state.words.farewell);
+    SayEntry(context, context.state.words.farewell);
+    return SaveSession(context.state);
+}
+
+FileResult SaveSession(AppState& state)
+{
     // When the start directory is gone, the files go into the current one rather than nowhere.
     if (!state.StartDirectory.empty()) (void)::chdir(state.StartDirectory.c_str());
     // Learned words over a file that could not be read would replace the pairs in it.

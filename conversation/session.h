@@ -14,6 +14,9 @@ void StartSequence(Context& context);
 // "TOMOKA.USR" and "TOMOKA.POS" rewritten. Returns what failed, so the user can be told;
 // both files are attempted either way.
 FileResult ExitSequence(Context& context);
+// What the exit sequence saves, without the farewell: back to the start directory,
+// "TOMOKA.USR" and "TOMOKA.POS" rewritten.
+FileResult SaveSession(AppState& state);
 
 // A configuration picked in the chooser: empties the learned keys, loads it with StartUp,
 // shows the face and the name.

@@ -269,11 +269,9 @@ bool CanEncodeCp932(std::string_view utf8)
 bool IsValidCp932(std::string_view bytes)
 {
     const size_t n = bytes.size();
-    for (size_t i = 0; i < n;) {
+    for (size_t i = SkipAscii(bytes, 0); i < n; i = SkipAscii(bytes, i)) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-        } else if (IsCp932Lead(b)) {
+        if (IsCp932Lead(b)) {
             if (i + 1 == n || PairCodePoint(b, static_cast<unsigned char>(bytes[i + 1])) == 0) return false;
             i += 2;
         } else {

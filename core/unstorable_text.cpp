@@ -3,15 +3,12 @@
 #include <string_view>
 
 #include "core/cp932.h"
-#include "core/text.h"
 #include "platform/dialogs.h"
 
 namespace {
 
 // The question names the line with the first character that cannot be stored, cut short
 // so that a long text still fits the box.
-constexpr int kShownChars = 40;
-
 std::string_view FirstUnstorableLine(std::string_view text)
 {
     while (!text.empty()) {
@@ -30,7 +27,7 @@ bool ConfirmUnstorableText(Dialogs& dialogs, const std::vector<std::string>& tex
 {
     for (const std::string& text : texts) {
         if (CanEncodeCp932(text)) continue;
-        const std::string line = LeftChars(FirstUnstorableLine(text), kShownChars);
+        const std::string line = ShortenedText(FirstUnstorableLine(text), kShownValueChars);
         return dialogs.Confirm(
             "Shift-JISで保存できない文字があります（「?」で保存されます）。\n" + line + "\n保存しますか？",
             title, DialogIcon::Exclamation);

@@ -1,5 +1,8 @@
 #include "core/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 char32_t NextCodePoint(std::string_view text, size_t& index)
 {
     const auto b0 = static_cast<unsigned char>(text[index]);
@@ -78,4 +81,17 @@ size_t Utf8SequenceLength(std::string_view text, size_t i)
     for (size_t k = 2; k < length; ++k)
         if ((byte(i + k) & 0xC0) != 0x80) return 0;
     return length;
+}
+
+size_t SkipAscii(std::string_view text, size_t from)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (word & kHighBits) break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i;
 }

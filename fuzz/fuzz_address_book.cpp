@@ -38,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 book.Search();
                 break;
         }
-        // A typed number stays as typed only where no record can be shown for it.
+        // A typed number stays as typed only where no record can be shown for it; otherwise the
+        // number is a record of the file or the place of a new one after the last.
         const std::int32_t current = world->state.CurrentRecordNo;
-        FuzzCheck(current >= -64 && current <= std::max(count, 191), "the record number stays in range");
+        FuzzCheck(current >= -64 && current <= std::max(count + 1, 191), "the record number stays in range");
         for (const std::string& value : book.fields.values)
             FuzzCheck(IsValidUtf8(value), "the boxes hold UTF-8");
         if (book.BoxesShowCurrent() && current >= 1 && current <= count) {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,3 +123,38 @@ inline void PutFile(const std::string& name, std::string_view bytes, bool missin
     FuzzCheck(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(), "writing a fuzz file");
     std::fclose(f);
 }
+
+// Reads a fuzz input as a sequence of choices, for targets that build well-formed input from
+// it and know what the reader must make of it. After the end every choice is 0.
+class FuzzChoices {
+public:
+    explicit FuzzChoices(std::string_view bytes) : bytes_(bytes) {}
+    bool Empty() const { return bytes_.empty(); }
+    unsigned Byte()
+    {
+        if (bytes_.empty()) return 0;
+        const auto b = static_cast<unsigned char>(bytes_.front());
+        bytes_.remove_prefix(1);
+        return b;
+    }
+    // A choice from 0 to count - 1.
+    unsigned Below(unsigned count) { return count ? Byte() % count : 0; }
+    // A text of up to maxChars characters from a small alphabet of ASCII, Japanese and the
+    // separators the readers split at, leaving out those named in excluded.
+    std::string Text(size_t maxChars, std::initializer_list<std::string_view> excluded = {})
+    {
+        static constexpr std::string_view kAlphabet[] = {"a",  "Z",  "0", "9",  " ", "/",  ",",  "：", "\"",
+                                                         "あ", "漢", "ｱ", "　", "-", "\t", "１", "＿", "😀"};
+        std::string text;
+        for (size_t n = Below(static_cast<unsigned>(maxChars + 1)); n > 0; --n) {
+            const std::string_view piece = kAlphabet[Below(std::size(kAlphabet))];
+            bool allowed = true;
+            for (std::string_view no : excluded) allowed = allowed && piece != no;
+            if (allowed) text += piece;
+        }
+        return text;
+    }
+
+private:
+    std::string_view bytes_;
+};

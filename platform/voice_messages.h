@@ -11,6 +11,9 @@
 namespace voice_messages {
 
 constexpr char kStarted = 'S';
+// The longest a voice plays, and is waited for, whatever its file claims: a voice is a line
+// of speech, and the program takes no clicks or keys while it plays.
+constexpr double kLongestVoiceSeconds = 30;
 constexpr char kEnded = 'E';
 
 struct Reply {

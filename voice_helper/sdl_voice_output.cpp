@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "platform/voice_messages.h"
 #include "voice_helper/wav_stream.h"
 
 namespace {
@@ -53,7 +55,9 @@ public:
     bool Open(const std::string& file)
     {
         if (wav_.Open(file)) {
-            seconds_ = static_cast<double>(wav_.BytesLeft()) / static_cast<double>(wav_.BytesPerSecond());
+            seconds_ =
+                std::min(static_cast<double>(wav_.BytesLeft()) / static_cast<double>(wav_.BytesPerSecond()),
+                         voice_messages::kLongestVoiceSeconds);
             return Convert(FormatOf(wav_.SampleKind()), wav_.Channels(), wav_.Rate());
         }
         struct stat st {};
@@ -63,12 +67,18 @@ public:
         Uint8* data = nullptr;
         Uint32 length = 0;
         if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &spec, &data, &length)) return false;
-        const bool ok = length > 0 && Convert(spec.format, spec.channels, spec.freq) &&
+        // Only the part that plays is converted: a low rate would otherwise grow into gigabytes.
+        const Uint32 frame = spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8;
+        const double longest = voice_messages::kLongestVoiceSeconds * spec.freq * frame;
+        if (frame > 0 && length > longest) length = static_cast<Uint32>(longest) / frame * frame;
+        const bool ok = IsVoiceFormat(spec.freq, spec.channels) && length > 0 &&
+                        Convert(spec.format, spec.channels, spec.freq) &&
                         SDL_AudioStreamPut(stream_, data, static_cast<int>(length)) == 0 &&
                         SDL_AudioStreamFlush(stream_) == 0;
         SDL_FreeWAV(data);
         whole_ = true;
-        seconds_ = static_cast<double>(SDL_AudioStreamAvailable(stream_)) / kBytesPerSecond;
+        seconds_ = std::min(static_cast<double>(SDL_AudioStreamAvailable(stream_)) / kBytesPerSecond,
+                            voice_messages::kLongestVoiceSeconds);
         return ok && seconds_ > 0;
     }
     double Seconds() const { return seconds_; }
@@ -162,17 +172,26 @@ double SdlVoiceOutput::Play(const std::string& file, const std::function<void(do
     started(voice.Seconds());
     const auto start = std::chrono::steady_clock::now();
     const long long limit = static_cast<long long>((voice.Seconds() + kGraceSeconds) * 1000);
+    // A voice longer than the longest one plays ends there.
+    constexpr unsigned long long kFrame = kChannels * 2;
+    const auto playedBytes =
+        static_cast<unsigned long long>(voice.Seconds() * kBytesPerSecond) / kFrame * kFrame;
+    unsigned long long queued = 0;
     bool failed = false;
     while (MillisecondsSince(start) < limit) {
         // Keep the queue a little ahead of what is heard; then wait for it to run dry.
-        while (!piece->empty() && SDL_GetQueuedAudioSize(device_) < kQueueAhead) {
-            if (SDL_QueueAudio(device_, piece->data(), static_cast<Uint32>(piece->size())) != 0) {
+        while (!piece->empty() && queued < playedBytes && SDL_GetQueuedAudioSize(device_) < kQueueAhead) {
+            const auto size =
+                static_cast<Uint32>(std::min<unsigned long long>(piece->size(), playedBytes - queued));
+            if (SDL_QueueAudio(device_, piece->data(), size) != 0) {
                 failed = true;
                 break;
             }
+            queued += size;
             piece = &voice.Next();
         }
-        if (failed || (piece->empty() && SDL_GetQueuedAudioSize(device_) == 0)) break;
+        const bool allQueued = piece->empty() || queued >= playedBytes;
+        if (failed || (allQueued && SDL_GetQueuedAudioSize(device_) == 0)) break;
         if (!goOn()) {
             failed = true;
             break;

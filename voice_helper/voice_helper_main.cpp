@@ -10,8 +10,8 @@
 #include <csignal>
 #include <string>
 
-#include "voice_helper/sdl_voice_output.h"
 #include "platform/voice_messages.h"
+#include "voice_helper/sdl_voice_output.h"
 
 namespace {
 

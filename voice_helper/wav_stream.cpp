@@ -83,7 +83,7 @@ bool WavStream::Open(const std::string& path)
                 sample_ = Sample::F32;
             else
                 return false;
-            if (channels_ < 1 || channels_ > 8 || rate_ < 1000 || rate_ > 384000) return false;
+            if (!IsVoiceFormat(rate_, channels_)) return false;
             frameBytes_ = channels_ * bits / 8;
             haveFormat = true;
             position += size;

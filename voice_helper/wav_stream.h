@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <string>
 
+// A rate and channel count a voice can have; a header that claims others (1 Hz: four
+// kilobytes that "last" an hour) is not a voice.
+inline bool IsVoiceFormat(int rate, int channels)
+{
+    return channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 384000;
+}
+
 // The samples of a PCM WAV file read piece by piece, so that a voice of any length needs
 // only a small buffer. Only plain files are opened: a pipe or a device never blocks.
 class WavStream {

@@ -21,12 +21,14 @@
 #include "windows/address_table_window.h"
 #include "windows/batch_progress.h"
 #include "windows/byte_limit.h"
+#include "windows/caption_grid.h"
 #include "windows/enter_key.h"
 #include "windows/new_button.h"
 #include "windows/postal_code_assist.h"
 #include "windows/print_settings_window.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
+#include "windows/window_lifetime.h"
 
 namespace {
 
@@ -122,41 +124,30 @@ void AddressBookWindow::BuildControls()
     AddressTableButton = NewButton(this, "AddressTableButton", "一覧表");
 
     auto* grid = new QGridLayout(this);
-    const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
-    grid->addWidget(label("番号"), 0, 0);
-    grid->addWidget(Text1, 0, 1);
-    grid->addWidget(label("ID"), 0, 2);
-    grid->addWidget(Text2, 0, 3);
-    grid->addWidget(label("誕生日"), 0, 4);
-    grid->addWidget(Text3, 0, 5);
-    grid->addWidget(label("氏名"), 1, 0);
-    grid->addWidget(Text4, 1, 1, 1, 3);
-    grid->addWidget(label("ふりがな"), 1, 4);
-    grid->addWidget(Text10, 1, 5);
-    grid->addWidget(label("電話1"), 2, 0);
-    grid->addWidget(Text5, 2, 1);
-    grid->addWidget(label("電話２"), 2, 2);
-    grid->addWidget(Text6, 2, 3);
-    grid->addWidget(label("郵便番号"), 2, 4);
     postal_ = new PostalCodeAssist(context_, Text7, Text8, this);
     auto* postalCode = new QHBoxLayout;
     postalCode->addWidget(Text7);
     postalCode->addWidget(postal_->Button());
-    grid->addLayout(postalCode, 2, 5);
-    grid->addWidget(label("住所"), 3, 0);
-    grid->addWidget(Text8, 3, 1, 1, 5);
-    grid->addWidget(label("備考"), 4, 0);
-    for (int i = 0; i < 4; ++i) grid->addWidget(Text9[i], 4 + i, 1, 1, 5);
-    grid->addWidget(label("賀状"), 8, 0);
     auto* marks = new QHBoxLayout;
     for (QLineEdit* box : {Text11, Text12, Text13}) {
         box->setMaximumWidth(40);
         marks->addWidget(box);
     }
     marks->addStretch();
-    grid->addLayout(marks, 8, 1);
-    grid->addWidget(label("現在の単票印刷書式"), 8, 2, 1, 2);
-    grid->addWidget(Text14, 8, 4, 1, 2);
+    CaptionGrid(grid, this)
+        .Add(0, 0, "番号", Text1)
+        .Add(0, 2, "ID", Text2)
+        .Add(0, 4, "誕生日", Text3)
+        .Add(1, 0, "氏名", Text4, 3)
+        .Add(1, 4, "ふりがな", Text10)
+        .Add(2, 0, "電話1", Text5)
+        .Add(2, 2, "電話２", Text6)
+        .Add(2, 4, "郵便番号", postalCode)
+        .Add(3, 0, "住所", Text8, 5)
+        .Add(4, 0, "備考", Text9[0], 5)
+        .Add(8, 0, "賀状", marks)
+        .Add(8, 3, "現在の単票印刷書式", Text14, 2);
+    for (int i = 1; i < 4; ++i) grid->addWidget(Text9[i], 4 + i, 1, 1, 5);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {Command1, Command5, Command2, Command3, Command6, Command7, Command8,
                                 Command10, Command11, Command13, Command9, AddressTableButton, Command4})
@@ -330,8 +321,7 @@ void AddressBookWindow::OnConvert()
 {
     // Its batch jobs put other records into the boxes.
     if (!RunLeaving([] {})) return;
-    AddressConversionWindow conversion(context_, *this, this);
-    conversion.exec();
+    RunModal(new AddressConversionWindow(context_, *this, this));
     if (table_) table_->Reload();
 }
 
@@ -382,18 +372,15 @@ void AddressBookWindow::OnSenderLabels()
 void AddressBookWindow::OnList()
 {
     // A record picked from the list, or the labels printed from it, replace the boxes.
-    RunLeaving([this] {
-        AddressListSelectionWindow selection(context_, *this, this);
-        selection.exec();
-    });
+    RunLeaving([this] { RunModal(new AddressListSelectionWindow(context_, *this, this)); });
 }
 
 void AddressBookWindow::OnSettings()
 {
-    PrintSettingsWindow settings(context_, this);
-    connect(&settings, &PrintSettingsWindow::formatShown, this,
+    auto* settings = new PrintSettingsWindow(context_, this);
+    connect(settings, &PrintSettingsWindow::formatShown, this,
             [this](const QString& name) { Text14->setText(name); });
-    settings.exec();
+    RunModal(settings);
     ShowFormatName();
     // A changed paper width takes effect with the next label unless a row is half filled.
     if (context_.state.labels.LabelsWaiting == 0) ResetLabelBuffers(context_);

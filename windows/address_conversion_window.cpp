@@ -25,6 +25,7 @@
 #include "windows/new_button.h"
 #include "windows/postal_check_window.h"
 #include "windows/window_behaviour.h"
+#include "windows/window_lifetime.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ void AddressConversionWindow::Run(const QString& progressTitle, bool cancellable
 {
     bookWindow_.PullBoxes();
     std::string target = Text1->text().toStdString();
+    const KeepOpen keep(this);
     BatchProgress progress(this, progressTitle, cancellable);
     action(bookWindow_.Book(), target, progress.Function());
     Text1->setText(QString::fromStdString(target));

@@ -12,6 +12,7 @@
 #include "windows/new_button.h"
 #include "windows/qt_glue.h"
 #include "windows/window_behaviour.h"
+#include "windows/window_lifetime.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ void AddressListSelectionWindow::ShowList()
     for (;;) {
         ListPage page;
         {
+            const KeepOpen keep(this);
             const PrinterHold hold(context_.platform.printer);
             BatchProgress progress(this, QString::fromUtf8("住所一覧"), false);
             page = FillBookListPage(
@@ -135,14 +137,14 @@ void AddressListSelectionWindow::ShowList()
         }
         Text7->setText(Number(current));
         Text8->setText(Number(static_cast<std::int64_t>(page.lines.size())));
-        AddressListWindow list(context_, bookWindow_, page, this);
-        list.exec();
-        if (list.Request() == PageRequest::Previous && HasPreviousPage(current)) {
+        PageRequest request = PageRequest::None;
+        RunModal(new AddressListWindow(context_, bookWindow_, page, this),
+                 [&request](AddressListWindow& list) { request = list.Request(); });
+        if (request == PageRequest::Previous && HasPreviousPage(current)) {
             current -= kPreviousPageStep;
             continue;
         }
-        if (list.Request() == PageRequest::Next &&
-            HasNextPage(current, bookWindow_.Book().File().RecordCount()))
+        if (request == PageRequest::Next && HasNextPage(current, bookWindow_.Book().File().RecordCount()))
             continue;
         break;
     }
@@ -154,6 +156,7 @@ void AddressListSelectionWindow::PrintLabels()
     bool printed = false;
     {
         // The progress display runs the event loop; the sheets of this scan stay one output.
+        const KeepOpen keep(this);
         const PrinterHold hold(context_.platform.printer);
         BatchProgress progress(this, QString::fromUtf8("ラベル印刷"), true);
         printed = PrintMatchingLabels(

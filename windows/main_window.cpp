@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <cstdio>
+#include <iterator>
 
 #include "conversation/learning.h"
 #include "conversation/session.h"
@@ -120,15 +121,21 @@ void MainWindow::BuildControls()
     const auto grid = [](int column, int row) {
         return TwipsRect(120 + column * 1620, 4530 + row * 390, 1560, 375);
     };
-    Command4 = button("Command4", grid(0, 0), "ちゃい(取消)");
-    Command8 = button("Command8", grid(1, 0), "変身");
-    Command7 = button("Command7", grid(2, 0), "ｽｹｼﾞｭｰﾙを聞く");
-    Command5 = button("Command5", grid(0, 1), "ｽｹｼﾞｭｰﾙ入力");
-    Command6 = button("Command6", grid(1, 1), "予定確認");
-    Command11 = button("Command11", grid(2, 1), "住所録");
-    Command10 = button("Command10", grid(0, 2), "日記帳");
-    Command9 = button("Command9", grid(1, 2), "ｱｲﾃﾞｱﾉｰﾄ");
-    Command2 = button("Command2", grid(2, 2), "おしまい");
+    struct GridButton {
+        QPushButton*& button;
+        const char* name;
+        const char* caption;
+    };
+    // Row by row, left to right.
+    const GridButton buttons[] = {
+        {Command4, "Command4", "ちゃい(取消)"},  {Command8, "Command8", "変身"},
+        {Command7, "Command7", "ｽｹｼﾞｭｰﾙを聞く"}, {Command5, "Command5", "ｽｹｼﾞｭｰﾙ入力"},
+        {Command6, "Command6", "予定確認"},      {Command11, "Command11", "住所録"},
+        {Command10, "Command10", "日記帳"},      {Command9, "Command9", "ｱｲﾃﾞｱﾉｰﾄ"},
+        {Command2, "Command2", "おしまい"},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(buttons)); ++i)
+        buttons[i].button = button(buttons[i].name, grid(i % 3, i / 3), buttons[i].caption);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -205,7 +212,18 @@ void MainWindow::EndFromOutside()
         return;
     }
     RunExitSequence(false);
-    QApplication::quit();
+    // Not quit(), which asks every window to close first: a window kept open for a window or
+    // a batch job of its own would refuse, and the program would go on after its exit sequence.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::SaveAfterFailure()
+{
+    const bool loaded = startState_ == StartState::Done && !exited_;
+    exited_ = true;
+    if (!loaded) return;
+    const FileResult saved = SaveSession(context_.state);
+    if (!saved.ok) std::fprintf(stderr, "%s\n", saved.error.c_str());
 }
 
 void MainWindow::Tick()

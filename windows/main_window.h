@@ -38,6 +38,10 @@ public:
     // with no message that waits for an answer, and the program quits. Before the start
     // sequence has finished, it waits for it.
     void EndFromOutside();
+    // After a failure that leaves the program unable to go on: saves what the exit sequence
+    // saves when the start sequence has loaded it whole, saying and showing nothing (a paint
+    // could hang). No exit sequence runs after it.
+    void SaveAfterFailure();
 
     // Stage
     void SetSpeech(const std::string& text) override;

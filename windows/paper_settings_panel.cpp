@@ -19,6 +19,7 @@
 #include "printing/millimetre_labels.h"
 #include "printing/paper_sizes.h"
 #include "printing/single_sheet.h"
+#include "windows/caption_grid.h"
 #include "windows/new_button.h"
 
 namespace {
@@ -63,11 +64,6 @@ QComboBox* ChoiceCombo(QWidget* parent, const char* name, std::initializer_list<
     combo->setObjectName(name);
     for (const char* item : items) combo->addItem(QString::fromUtf8(item));
     return combo;
-}
-
-QLabel* Caption(QWidget* parent, const char* text)
-{
-    return new QLabel(QString::fromUtf8(text), parent);
 }
 
 // A named paper fills the size boxes; typing a size shows the name that matches it.
@@ -130,26 +126,17 @@ void PaperSettingsPanel::BuildControls()
     verticalNumbers_ =
         ChoiceCombo(Frame3, "VerticalNumbersCombo", {"漢数字（一二）", "位取り（十二）", "縦中横（12）"});
     Command5 = NewButton(Frame3, "Command5", "ﾌﾟﾚﾋﾞｭｰ");
-    grid->addWidget(Caption(Frame3, "用紙"), 0, 0);
-    grid->addWidget(Combo1, 0, 1, 1, 3);
-    grid->addWidget(Caption(Frame3, "幅"), 1, 0);
-    grid->addWidget(Text20, 1, 1);
-    grid->addWidget(Caption(Frame3, "高さ（mm）"), 1, 2);
-    grid->addWidget(Text21, 1, 3);
-    grid->addWidget(Caption(Frame3, "宛名面"), 2, 0);
-    grid->addWidget(Combo2, 2, 1, 1, 3);
-    grid->addWidget(Caption(Frame3, "書体"), 3, 0);
-    grid->addWidget(Combo3, 3, 1, 1, 3);
-    grid->addWidget(Caption(Frame3, "位置調整 右へ"), 4, 0);
-    grid->addWidget(Text22, 4, 1);
-    grid->addWidget(Caption(Frame3, "下へ（mm）"), 4, 2);
-    grid->addWidget(Text23, 4, 3);
-    grid->addWidget(Caption(Frame3, "差出人の〒"), 5, 0);
-    grid->addWidget(senderCode_, 5, 1, 1, 3);
-    grid->addWidget(Caption(Frame3, "差出人"), 6, 0);
-    grid->addWidget(senderSide_, 6, 1, 1, 3);
-    grid->addWidget(Caption(Frame3, "縦書きの数字"), 7, 0);
-    grid->addWidget(verticalNumbers_, 7, 1, 1, 3);
+    CaptionGrid(grid, Frame3)
+        .Add(0, 0, "用紙", Combo1, 3)
+        .Add(1, 0, "幅", Text20)
+        .Add(1, 2, "高さ（mm）", Text21)
+        .Add(2, 0, "宛名面", Combo2, 3)
+        .Add(3, 0, "書体", Combo3, 3)
+        .Add(4, 0, "位置調整 右へ", Text22)
+        .Add(4, 2, "下へ（mm）", Text23)
+        .Add(5, 0, "差出人の〒", senderCode_, 3)
+        .Add(6, 0, "差出人", senderSide_, 3)
+        .Add(7, 0, "縦書きの数字", verticalNumbers_, 3);
     grid->addWidget(Command5, 8, 3);
     column->addWidget(Frame3);
 
@@ -159,12 +146,10 @@ void PaperSettingsPanel::BuildControls()
     Combo4 = PaperCombo(Frame4, "Combo4");
     Text24 = NumberBox(Frame4, "Text24");
     Text25 = NumberBox(Frame4, "Text25");
-    labels->addWidget(Caption(Frame4, "用紙"), 0, 0);
-    labels->addWidget(Combo4, 0, 1, 1, 3);
-    labels->addWidget(Caption(Frame4, "幅"), 1, 0);
-    labels->addWidget(Text24, 1, 1);
-    labels->addWidget(Caption(Frame4, "高さ（mm）"), 1, 2);
-    labels->addWidget(Text25, 1, 3);
+    CaptionGrid(labels, Frame4)
+        .Add(0, 0, "用紙", Combo4, 3)
+        .Add(1, 0, "幅", Text24)
+        .Add(1, 2, "高さ（mm）", Text25);
     Option5 = new QRadioButton(QString::fromUtf8("文字数で割付"), Frame4);
     Option5->setObjectName("Option5");
     Option6 = new QRadioButton(QString::fromUtf8("ミリで割付"), Frame4);
@@ -173,8 +158,7 @@ void PaperSettingsPanel::BuildControls()
     labels->addWidget(Option6, 2, 2, 1, 2);
     Combo5 = new QComboBox(Frame4);
     Combo5->setObjectName("Combo5");
-    labels->addWidget(Caption(Frame4, "ラベル"), 3, 0);
-    labels->addWidget(Combo5, 3, 1, 1, 3);
+    CaptionGrid(labels, Frame4).Add(3, 0, "ラベル", Combo5, 3);
     struct SizeBox {
         QLineEdit** box;
         const char* name;
@@ -185,10 +169,10 @@ void PaperSettingsPanel::BuildControls()
         {&Text29, "Text29", "ﾗﾍﾞﾙ高さ"}, {&Text30, "Text30", "左余白"}, {&Text31, "Text31", "上余白"},
         {&Text32, "Text32", "横ﾋﾟｯﾁ"},   {&Text33, "Text33", "縦ﾋﾟｯﾁ"}, {&Text34, "Text34", "内側余白"},
     };
+    CaptionGrid sizeGrid(labels, Frame4);
     for (int i = 0; i < static_cast<int>(std::size(sizes)); ++i) {
         *sizes[i].box = NumberBox(Frame4, sizes[i].name);
-        labels->addWidget(Caption(Frame4, sizes[i].caption), 4 + i / 2, (i % 2) * 2);
-        labels->addWidget(*sizes[i].box, 4 + i / 2, (i % 2) * 2 + 1);
+        sizeGrid.Add(4 + i / 2, (i % 2) * 2, sizes[i].caption, *sizes[i].box);
         // A size typed by hand is no longer the sheet chosen by name.
         connect(*sizes[i].box, &QLineEdit::textEdited, this, [this] { Combo5->setCurrentIndex(0); });
     }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,8 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long the helper may take to start a voice (opening the device, reading the file).
-constexpr qint64 kStartLimitMs = 10000;
+// How long the helper may take to start a voice (reading the file); a helper that takes
+// longer is stopped (it hangs) and started anew. Its first voice may also wait for the sound
+// device to open.
+constexpr qint64 kStartLimitMs = 2000;
+constexpr qint64 kFirstStartLimitMs = 5000;
 // Extra time a voice may take beyond its length before the helper counts as stuck.
 constexpr qint64 kGraceMs = 3000;
 
@@ -84,12 +88,12 @@ HelperVoicePlayer::Helper StartHelper(const std::vector<std::string>& environmen
 }
 
 // Waits for the helper's next reply, repainting meanwhile; false when it does not come in
-// time or the helper is gone.
-bool WaitForReply(int socket, qint64 limitMs, voice_messages::Reply& reply)
+// time, the helper is gone, or the wait is interrupted.
+bool WaitForReply(int socket, qint64 limitMs, const bool& interrupted, voice_messages::Reply& reply)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < limitMs) {
+    while (clock.elapsed() < limitMs && !interrupted) {
         pollfd ready{socket, POLLIN, 0};
         const int n = ::poll(&ready, 1, 5);
         if (n > 0) return voice_messages::ReceiveReply(socket, reply);
@@ -104,9 +108,8 @@ bool WaitForReply(int socket, qint64 limitMs, voice_messages::Reply& reply)
 HelperVoicePlayer::HelperVoicePlayer()
 {
     // Copied here: the program may change its environment while the helper starts.
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
-    starting_ = std::async(std::launch::async, StartHelper, std::move(environment));
+    for (char** variable = environ; *variable; ++variable) environment_.emplace_back(*variable);
+    starting_ = std::async(std::launch::async, StartHelper, environment_);
 }
 
 HelperVoicePlayer::~HelperVoicePlayer()
@@ -139,34 +142,66 @@ void HelperVoicePlayer::StopHelper()
 
 void HelperVoicePlayer::Play(const std::string& file)
 {
+    playing_ = true;
     PlayToEnd(file);
+    playing_ = false;
     if (ended_) ended_();
+}
+
+void HelperVoicePlayer::StartAgain()
+{
+    StopHelper();
+    if (!HelperPath().empty()) helper_ = StartHelper(environment_);
+}
+
+void HelperVoicePlayer::TellStarted()
+{
+    if (toldStarted_) return;
+    toldStarted_ = true;
+    if (started_) started_();
 }
 
 void HelperVoicePlayer::PlayToEnd(const std::string& file)
 {
     lastPlayedSeconds_ = 0;
-    const auto started = [&] {
-        if (started_) started_();
-    };
-    const Helper& helper = Connected();
-    if (file.empty() || helper.process < 0) return started();
+    interrupted_ = false;
+    toldStarted_ = false;
     // The helper's working directory is the one the program had when it started it.
     std::error_code error;
-    const fs::path path = fs::absolute(file, error);
-    if (error) return started();
-    if (!voice_messages::SendPlay(helper.socket, path.string())) {
+    const fs::path path = file.empty() ? fs::path() : fs::absolute(file, error);
+    if (!path.empty() && !error) {
+        if (Connected().process < 0) StartAgain();
+        if (TryPlay(path.string()) == Attempt::HelperFailed && !interrupted_) {
+            StartAgain();
+            TryPlay(path.string());
+        }
+    }
+    TellStarted();
+}
+
+HelperVoicePlayer::Attempt HelperVoicePlayer::TryPlay(const std::string& path)
+{
+    Helper& helper = Connected();
+    if (helper.process < 0) return Attempt::HelperFailed;
+    if (!voice_messages::SendPlay(helper.socket, path)) {
         StopHelper();
-        return started();
+        return Attempt::HelperFailed;
     }
     LetWindowsRepaint();
     voice_messages::Reply reply;
-    if (!WaitForReply(helper.socket, kStartLimitMs, reply) || reply.kind != voice_messages::kStarted) {
+    if (!WaitForReply(helper.socket, helper.answered ? kStartLimitMs : kFirstStartLimitMs, interrupted_,
+                      reply) ||
+        reply.kind != voice_messages::kStarted) {
         StopHelper();
-        return started();
+        return Attempt::HelperFailed;
     }
+    helper.answered = true;
     lastPlayedSeconds_ = reply.seconds;
-    started();
-    const auto limit = static_cast<qint64>(reply.seconds * 1000) + kGraceMs;
-    if (!WaitForReply(helper.socket, limit, reply) || reply.kind != voice_messages::kEnded) StopHelper();
+    TellStarted();
+    // However long the helper says the voice is, it is waited for no longer than the longest.
+    const double seconds = std::min(reply.seconds, voice_messages::kLongestVoiceSeconds);
+    const auto limit = static_cast<qint64>(seconds * 1000) + kGraceMs;
+    if (!WaitForReply(helper.socket, limit, interrupted_, reply) || reply.kind != voice_messages::kEnded)
+        StopHelper();
+    return Attempt::Done;
 }

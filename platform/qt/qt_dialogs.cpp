@@ -31,8 +31,8 @@ QMessageBox::Icon ToQtIcon(DialogIcon icon)
 
 }  // namespace
 
-DialogAnswer QtDialogs::MessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
-                                   DialogIcon icon)
+DialogAnswer QtDialogs::ShowMessageBox(const std::string& text, DialogButtons buttons,
+                                       const std::string& title, DialogIcon icon)
 {
     QMessageBox box(ToQtIcon(icon), TitleOrProgramName(title), QString::fromStdString(text),
                     QMessageBox::NoButton, QApplication::activeWindow());

@@ -7,8 +7,10 @@ class QWidget;
 // Message boxes and input boxes of Qt, shown over the active window.
 class QtDialogs : public Dialogs {
 public:
-    DialogAnswer MessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
-                            DialogIcon icon) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
+
+protected:
+    DialogAnswer ShowMessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
+                                DialogIcon icon) override;
 };

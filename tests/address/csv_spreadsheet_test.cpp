@@ -121,6 +121,16 @@ TEST_F(CsvSpreadsheetTest, TheAddressBooksOwnFilesImportWithoutThePreview)
     EXPECT_EQ(DecodeRecord(*file.ReadRecord(3))[AddressField::Notes2], "住所変更");
 }
 
+TEST(CsvHeaderRow, EnglishHeadersNameTheirColumnOnlyAsWholeWords)
+{
+    const std::pair<std::vector<std::string>, bool> rows[] = {
+        {{"", "", "name0"}, false},  // a record with only a name is no header
+        {{"", "", "Kanamen"}, false}, {{"Name", "TEL1", "Address"}, true},
+        {{"氏名", "電話番号"}, true}, {{"山田", "電話は夜に"}, false},
+    };
+    for (const auto& [row, header] : rows) EXPECT_EQ(IsHeaderRow(row), header) << row[row.size() - 1];
+}
+
 TEST_F(CsvSpreadsheetTest, WhatDoesNotFitIsListedBeforeAnythingIsWritten)
 {
     ASSERT_TRUE(file.Open("JYUSHO.DAT"));

@@ -237,6 +237,8 @@ TEST_F(VcardTest, ReadsLineEndsReadingsAndMarksAsOtherProgramsWriteThem)
         {"CR CR LF line ends", card("FN:山田 花子|NOTE:一行目\\n二|  行目", "\r\r\n"), AddressField::Notes2,
          "二 行目"},
         {"CR line ends", card("FN:山田 花子|TEL:03-1", "\r"), AddressField::Phone1, "03-1"},
+        {"a byte order mark in front, as Outlook exports", "\xEF\xBB\xBF" + card("FN:山田 花子|TEL:03-1"),
+         AddressField::Phone1, "03-1"},
         {"SORT-AS with a comma", card("N;SORT-AS=\"たなか,じろう\":田中;次郎;;;"), AddressField::Furigana,
          "たなか じろう"},
         {"SORT-AS with a semicolon", card("N;SORT-AS=\"あんどう;ろいど\":安藤;ろいど;;;"),
@@ -360,5 +362,5 @@ TEST_F(VcardTest, ACardWithNothingToKeepIsListedNotAddedAndStoppingFirstWritesNo
     ImportVcardFile(book, "IN.VCF");
     ASSERT_EQ(world.dialogs.messages.size(), 2u);
     EXPECT_LT(world.dialogs.messages[1].text.size(), 300u);
-    EXPECT_NE(world.dialogs.messages[1].text.find("1件目 " + std::string(40, 'A') + ":"), std::string::npos);
+    EXPECT_NE(world.dialogs.messages[1].text.find("1件目 " + std::string(40, 'A') + "…:"), std::string::npos);
 }

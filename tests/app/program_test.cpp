@@ -22,8 +22,10 @@
 #include <memory>
 #include <thread>
 
+#include "core/cp932.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/test_world.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
@@ -41,8 +43,9 @@ public:
     VoiceWatch(const VoiceWatch&) = delete;
     VoiceWatch& operator=(const VoiceWatch&) = delete;
 
-    // True once a voice has been played, false when none was within 20 seconds.
-    bool WaitForVoice()
+    // True once a voice (the one named, or any) has been played, false when none was within
+    // 20 seconds.
+    bool WaitForVoice(const std::string& wanted = "")
     {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         alignas(inotify_event) char buffer[4096];
@@ -53,7 +56,9 @@ public:
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                 const std::string name = event->len > 0 ? event->name : "";
-                if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".wav") == 0) return true;
+                if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".wav") == 0 &&
+                    (wanted.empty() || name == wanted))
+                    return true;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
@@ -71,11 +76,14 @@ struct Launch {
     std::vector<std::pair<std::string, std::string>> environment;
     rlim_t memoryLimit = 0;
     int holdUntilByte = -1;  // read end of a pipe: the program begins once a byte comes
+    const char* program = TOMOKA_PROGRAM;
 };
 
 class ProgramTest : public TempDirTest {
 protected:
-    // Starts the program in the current directory; its messages go to the file errors.
+    // Starts the program (or a probe that drives it, with its arguments) in the current
+    // directory; its messages go to the file errors. A memory limit (bytes of address space)
+    // makes large allocations fail.
     pid_t Start(const std::string& errors, const Launch& launch = {})
     {
         const pid_t child = ::fork();
@@ -93,11 +101,11 @@ protected:
                 char byte;
                 (void)::read(launch.holdUntilByte, &byte, 1);
             }
-            std::vector<char*> argv{const_cast<char*>(TOMOKA_PROGRAM)};
+            std::vector<char*> argv{const_cast<char*>(launch.program)};
             for (const std::string& argument : launch.arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
-            ::execv(TOMOKA_PROGRAM, argv.data());
+            ::execv(launch.program, argv.data());
             ::_exit(127);
         }
         return child;
@@ -175,6 +183,53 @@ TEST_F(ProgramTest, EachSignalRunsTheExitSequence)
     EXPECT_TRUE(fs::exists("TOMOKA.POS"));
 }
 
+// The voice helper the program started: a child of it named tomoka-voice; -1 when there is none.
+pid_t VoiceHelperOf(pid_t program)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string stat = ReadFileBytes(entry.path().string() + "/stat").value_or("");
+        const size_t name = stat.find(" (tomoka-voice) ");
+        if (name == std::string::npos) continue;
+        // After the name: the state, then the parent's pid.
+        if (std::atoi(stat.c_str() + name + 18) == program) return std::atoi(stat.c_str());
+    }
+    return -1;
+}
+
+TEST_F(ProgramTest, AHungVoiceHelperIsStartedAnewForTheNextVoice)
+{
+    CopyDemoCharacter();
+    VoiceWatch voices(".");
+    const pid_t child = Start("errors.txt");
+    ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
+    ASSERT_TRUE(voices.WaitForVoice());  // the greeting, played by the first helper
+    const pid_t helper = VoiceHelperOf(child);
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(child, SIGTERM);
+    // The farewell is played by a helper started anew, and the program ends soon after.
+    EXPECT_TRUE(voices.WaitForVoice("BYE.WAV"));
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 10s);
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+    ::kill(helper, SIGKILL);  // in case it outlived the program
+}
+
+TEST_F(ProgramTest, ASignalEndsTheProgramAlsoWhileTheAddressBookHasAWindowOpen)
+{
+    CopyDemoCharacter();
+    fs::remove("TOMOKA.POS");
+    Launch probe;
+    probe.program = TOMOKA_ADDRESS_BOOK_PROBE;
+    const pid_t child = Start("errors.txt", probe);
+    WaitForMessage("errors.txt", "conversion open");
+    ASSERT_NE(ReadBytes("errors.txt").find("conversion open"), std::string::npos) << ReadBytes("errors.txt");
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+}
+
 TEST_F(ProgramTest, SecondCopyInTheFolderEndsWithoutTouchingAFile)
 {
     CopyDemoCharacter();
@@ -213,7 +268,7 @@ TEST_F(ProgramTest, SecondCopyInTheFolderEndsWithoutTouchingAFile)
     EXPECT_TRUE(fs::exists("TOMOKA.POS"));
 }
 
-TEST_F(ProgramTest, MemoryThatRunsOutAtStartIsReportedAndNothingIsSaved)
+TEST_F(ProgramTest, MemoryThatRunsOutAtStartEndsTheProgramWithAMessageAndNothingIsSaved)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
@@ -232,11 +287,15 @@ TEST_F(ProgramTest, MemoryThatRunsOutAtStartIsReportedAndNothingIsSaved)
     const pid_t child = Start("errors.txt", limited);
     ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
     WaitForMessage("errors.txt", "メモリが足りない");
-    EXPECT_NE(ReadBytes("errors.txt").find("メモリが足りないので、途中でやめました。"), std::string::npos)
+    EXPECT_NE(ReadBytes("errors.txt")
+                  .find("メモリが足りないので、途中でやめました。ファイルは元のままです。\n"
+                        "このままでは続けられないので、終了します。"),
+              std::string::npos)
         << ReadBytes("errors.txt");
-    // The program is still running; it ends on a signal and leaves the unread file alone.
+    // Qt may not paint safely any more: the program ends once its message is answered (here by
+    // a signal), and leaves the unread file alone.
     ::kill(child, SIGTERM);
-    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_EQ(WaitForEnd(child), 1) << ReadBytes("errors.txt");
     EXPECT_EQ(fs::last_write_time("TOMOKA.USR"), written);
     EXPECT_EQ(fs::file_size("TOMOKA.USR"), 64u * block.size());
     EXPECT_FALSE(fs::exists("TOMOKA.POS"));
@@ -309,6 +368,41 @@ TEST_F(ProgramTest, PlantedNotesLinksAndNamesLeaveEveryFileAsItWas)
     EXPECT_EQ(after, before);
     for (const std::string& name : planted) EXPECT_FALSE(fs::exists(fs::symlink_status(name))) << name;
     fs::current_path(directory);
+}
+
+TEST_F(ProgramTest, AnAppendNeverWritesItsNoteThroughALinkPlantedUnderItsName)
+{
+    WriteBytes("outside.txt", std::string(50893, 'o'));
+    fs::create_directory("work");
+    fs::current_path("work");
+    CopyDemoCharacter();
+    const std::string schedule = ReadBytes("SCHEDULE.TXT");
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    Launch probe;
+    probe.program = TOMOKA_ADDRESS_BOOK_PROBE;
+    probe.arguments = {"appointment"};
+    probe.holdUntilByte = hold[0];
+    const pid_t child = Start("../errors.txt", probe);
+    // The name the running copy gives the note of its append leads to the file outside.
+    const std::string noteName = ".tomoka-append-" + std::to_string(child);
+    fs::create_symlink("../outside.txt", noteName);
+    ASSERT_EQ(::write(hold[1], "x", 1), 1);
+    ::close(hold[0]);
+    ::close(hold[1]);
+
+    ASSERT_TRUE(WaitForMessage("../errors.txt", "appointment entered")) << ReadBytes("../errors.txt");
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("../errors.txt");
+    fs::current_path(directory);
+    EXPECT_EQ(ReadBytes("outside.txt"), std::string(50893, 'o'));
+    // The appointment is in the schedule, whole, after what was there.
+    const std::string now = ReadBytes("work/SCHEDULE.TXT");
+    ASSERT_GT(now.size(), schedule.size() + 6000);
+    EXPECT_EQ(now.substr(0, schedule.size()), schedule);
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "予";
+    EXPECT_NE(now.find(EncodeCp932(text)), std::string::npos);
 }
 
 TEST_F(ProgramTest, ALockInTheWayIsNamedAndNothingIsTouched)
@@ -413,4 +507,55 @@ TEST_F(ProgramTest, ASaveThatFailsAtASignalIsReported)
     WaitForEnd(child);
     EXPECT_NE(ReadBytes("errors.txt").find("TOMOKA.POS"), std::string::npos) << ReadBytes("errors.txt");
     EXPECT_TRUE(fs::is_directory("TOMOKA.POS"));
+}
+
+TEST_F(ProgramTest, ASignalDuringALongGreetingEndsItAtOnceAndRunsTheExitSequence)
+{
+    CopyDemoCharacter();
+    // Every greeting lasts twenty seconds; the farewell stays short.
+    const std::string longVoice = MakeWav(20.0, 8000);
+    for (const char* greeting : {"MORNING.WAV", "DAYTIME.WAV", "EVENING.WAV", "NIGHT.WAV", "SLEEPY.WAV"})
+        WriteBytes(greeting, longVoice);
+    fs::remove("TOMOKA.POS");
+    const pid_t child = Start("errors.txt");
+    ASSERT_TRUE(WaitForLock(child)) << ReadBytes("errors.txt");
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(WaitForEnd(child), 0) << ReadBytes("errors.txt");
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 8s);
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+    EXPECT_FALSE(fs::exists(".tomoka.lock"));
+}
+
+TEST_F(ProgramTest, MemoryThatRunsOutInAnImportEndsTheProgramAfterSavingWhatTheStartLoaded)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
+#endif
+    CopyDemoCharacter();
+    fs::remove("TOMOKA.POS");
+    // A card whose note is one line of 600 MB (a hole in the file, read as zero bytes): more
+    // than the memory limit lets the import hold, although it reads one card at a time.
+    {
+        std::ofstream out("BIG.VCF", std::ios::binary);
+        out << "BEGIN:VCARD\r\nFN:name\r\nNOTE:";
+    }
+    fs::resize_file("BIG.VCF", std::uintmax_t{600} << 20);
+    const std::string learned = ReadBytes("TOMOKA.USR");
+    // The probe opens the address book, imports the file and presses Enter on every message.
+    Launch probe;
+    probe.program = TOMOKA_ADDRESS_BOOK_PROBE;
+    probe.arguments = {"import"};
+    probe.memoryLimit = rlim_t{400} << 20;
+    const pid_t child = Start("errors.txt", probe);
+    EXPECT_EQ(WaitForEnd(child), 1) << ReadBytes("errors.txt");
+    EXPECT_NE(ReadBytes("errors.txt")
+                  .find("メモリが足りないので、途中でやめました。ファイルは元のままです。\n"
+                        "このままでは続けられないので、終了します。"),
+              std::string::npos)
+        << ReadBytes("errors.txt");
+    // What the start loaded whole is saved; the address file holds no half import.
+    EXPECT_EQ(ReadBytes("TOMOKA.POS"), "TOMOKA.CFG\r\n");
+    EXPECT_EQ(ReadBytes("TOMOKA.USR"), learned);
+    EXPECT_EQ(fs::exists("JYUSHO.DAT") ? fs::file_size("JYUSHO.DAT") : 0u, 0u);
 }

@@ -26,7 +26,7 @@ TEST(UnstorableText, AsksOnceWithTheLineThatHoldsTheCharacter)
     const Case cases[] = {
         {{"12/25 ねこ", "1/1 犬😀", "2/2 鳥😀"}, DialogAnswer::Ok, "1/1 犬😀"},
         {{"一行目\n二行目😀\r\n三行目😀"}, DialogAnswer::Cancel, "二行目😀"},
-        {{std::string(50, 'a') + "😀"}, DialogAnswer::Ok, std::string(40, 'a')},
+        {{std::string(50, 'a') + "😀"}, DialogAnswer::Ok, std::string(40, 'a') + "…"},
     };
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;

@@ -8,52 +8,23 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QTimer>
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/voice_messages.h"
-#include "voice_helper/wav_stream.h"
 #include "tests/support/test_world.h"
+#include "tests/support/wav_file.h"
+#include "voice_helper/wav_stream.h"
 
 namespace {
-
-void PutLittleEndian(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// The header of a 16-bit mono PCM WAV whose data chunk claims dataBytes.
-std::string WavHeader(uint32_t dataBytes, int rate, int bits = 16)
-{
-    std::string wav = "RIFF";
-    PutLittleEndian(wav, 36 + dataBytes, 4);
-    wav += "WAVEfmt ";
-    PutLittleEndian(wav, 16, 4);               // format chunk size
-    PutLittleEndian(wav, 1, 2);                // PCM
-    PutLittleEndian(wav, 1, 2);                // mono
-    PutLittleEndian(wav, rate, 4);             // samples per second
-    PutLittleEndian(wav, rate * bits / 8, 4);  // bytes per second
-    PutLittleEndian(wav, bits / 8, 2);         // block align
-    PutLittleEndian(wav, bits, 2);             // bits per sample
-    wav += "data";
-    PutLittleEndian(wav, dataBytes, 4);
-    return wav;
-}
-
-// A 16-bit mono PCM WAV of the given length, filled with a quiet square wave.
-std::string MakeWav(double seconds, int rate = 22050)
-{
-    const uint32_t samples = static_cast<uint32_t>(seconds * rate);
-    std::string wav = WavHeader(samples * 2, rate);
-    for (uint32_t i = 0; i < samples; ++i) PutLittleEndian(wav, (i / 50) % 2 ? 0x0800 : 0xF800, 2);
-    return wav;
-}
 
 class HelperVoicePlayerTest : public TempDirTest {
 protected:
@@ -110,14 +81,47 @@ TEST_F(HelperVoicePlayerTest, AVoiceIsFoundFromTheCurrentDirectoryOfTheMomentItP
     ASSERT_EQ(::chdir(".."), 0);
 }
 
-TEST_F(HelperVoicePlayerTest, AHelperThatIsGoneLeavesEveryVoiceSilentWithoutWaiting)
+TEST_F(HelperVoicePlayerTest, AHelperThatIsGoneOrHangsIsStartedAgainForTheNextVoice)
 {
-    WriteBytes("GOOD.WAV", MakeWav(0.5));
-    ASSERT_GT(player.HelperProcess(), 0);
-    ASSERT_EQ(::kill(player.HelperProcess(), SIGKILL), 0);
-    ASSERT_EQ(::waitpid(player.HelperProcess(), nullptr, 0), player.HelperProcess());
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(Play("GOOD.WAV"), 0);
-    EXPECT_EQ(player.HelperProcess(), -1);
+    WriteBytes("GOOD.WAV", MakeWav(0.2));
+    for (const int signal : {SIGKILL, SIGSTOP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t before = player.HelperProcess();
+        ASSERT_GT(before, 0);
+        ASSERT_EQ(::kill(before, signal), 0);
+        if (signal == SIGKILL) {
+            ASSERT_EQ(::waitpid(before, nullptr, 0), before);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NEAR(Play("GOOD.WAV"), 0.2, 0.05);
+        // A hung helper is given a short while to answer, not the ten seconds it once was.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+        EXPECT_GT(player.HelperProcess(), 0);
+        EXPECT_NE(player.HelperProcess(), before);
+        EXPECT_NE(::kill(before, 0), 0);  // the old one is gone and reaped
+    }
+}
+
+TEST_F(HelperVoicePlayerTest, AVoiceIsWaitedForAsLongAsItsDataPlaysAtMostAndAnInterruptEndsTheWait)
+{
+    // A header that claims 1 Hz: four kilobytes that would "last" more than an hour.
+    WriteBytes("SLOW.WAV", WavHeader(4000, 1, 8) + std::string(4000, '\x80'));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Play("SLOW.WAV"), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+    // Hours of real samples (a sparse file) play no longer than the longest voice.
+    const uint32_t claimed = 0xFFFFFFF0u;
+    WriteBytes("HOURS.WAV", WavHeader(claimed, 44100));
+    ASSERT_EQ(::truncate("HOURS.WAV", 44 + static_cast<off_t>(claimed)), 0);
+    QTimer::singleShot(300, [this] { player.Interrupt(); });
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Play("HOURS.WAV"), voice_messages::kLongestVoiceSeconds);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_FALSE(player.IsPlaying());
+    // The next voice plays as ever.
+    WriteBytes("GOOD.WAV", MakeWav(0.1));
+    EXPECT_NEAR(Play("GOOD.WAV"), 0.1, 0.05);
 }
 
 TEST(HelperVoicePlayerEnd, TheHelperEndsWithThePlayer)

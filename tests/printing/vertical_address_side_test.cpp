@@ -83,19 +83,19 @@ TEST(VerticalAddressSide, TheSendersCodeIsInBoxesAsDigitsAfterThePostalMarkOrLef
     FormatPaper format = Postcard();
     const auto codeTexts = [&] {
         const PageDrawing page = VerticalAddressSide({"", "山田", "", "東京都"}, kSender, format, 0);
-        std::vector<const PageText*> found;
+        std::vector<PageText> found;  // copies: the page ends with the call
         for (const PageText& text : page.texts)
-            if (text.y > 125) found.push_back(&text);
+            if (text.y > 125) found.push_back(text);
         return std::pair{found, page.boxes.size()};
     };
     // A postcard by itself: plain digits after 〒 where the boxes would be, 3.6 mm high.
     auto [texts, boxes] = codeTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0]->text, "〒765-4321");
-    EXPECT_NEAR(texts[0]->x, 6, 1e-9);
-    EXPECT_NEAR(texts[0]->y, 128 + (6 - 3.6) / 2, 1e-9);
-    EXPECT_NEAR(texts[0]->size, 3.6, 1e-9);
-    EXPECT_EQ(texts[0]->turn, PageText::Turn::None);
+    EXPECT_EQ(texts[0].text, "〒765-4321");
+    EXPECT_NEAR(texts[0].x, 6, 1e-9);
+    EXPECT_NEAR(texts[0].y, 128 + (6 - 3.6) / 2, 1e-9);
+    EXPECT_NEAR(texts[0].size, 3.6, 1e-9);
+    EXPECT_EQ(texts[0].turn, PageText::Turn::None);
     EXPECT_EQ(boxes, 8u) << "the addressee's boxes only";
 
     format.senderCode = SenderCode::Boxes;

@@ -17,8 +17,8 @@ double FakeRandom::Next()
     return last;
 }
 
-DialogAnswer ScriptedDialogs::MessageBox(const std::string& text, DialogButtons buttons,
-                                         const std::string& title, DialogIcon icon)
+DialogAnswer ScriptedDialogs::ShowMessageBox(const std::string& text, DialogButtons buttons,
+                                             const std::string& title, DialogIcon icon)
 {
     messages.push_back(Message{text, title, buttons, icon});
     if (!answers.empty()) {

@@ -65,8 +65,6 @@ public:
         DialogButtons buttons;
         DialogIcon icon;
     };
-    DialogAnswer MessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
-                            DialogIcon icon) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
 
@@ -79,6 +77,10 @@ public:
 
     // Gets a description of each box that no script answered.
     static std::function<void(const std::string&)>& UnscriptedHandler();
+
+protected:
+    DialogAnswer ShowMessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
+                                DialogIcon icon) override;
 };
 
 class FakeClipboard : public Clipboard {

@@ -13,13 +13,15 @@ namespace {
 // Scripted dialogs that also note what the address book shows when each message box opens.
 class WatchingDialogs : public ScriptedDialogs {
 public:
-    DialogAnswer MessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
-                            DialogIcon icon) override
+    std::function<void(const std::string&)> watch;
+
+protected:
+    DialogAnswer ShowMessageBox(const std::string& text, DialogButtons buttons, const std::string& title,
+                                DialogIcon icon) override
     {
         if (watch) watch(text);
-        return ScriptedDialogs::MessageBox(text, buttons, title, icon);
+        return ScriptedDialogs::ShowMessageBox(text, buttons, title, icon);
     }
-    std::function<void(const std::string&)> watch;
 };
 
 class AddressSearchTest : public AddressWindowTest {
