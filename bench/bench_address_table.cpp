@@ -12,6 +12,7 @@
 #include <random>
 
 #include "address/card_run.h"
+#include "bench/pdf_world.h"
 #include "bench/tool_comparison.h"
 #include "core/cp932.h"
 #include "core/line_file.h"
@@ -119,16 +120,13 @@ AT_TWO_SIZES(BM_SortAddressTableByReading);
 void BM_CardRunPreviewToPdf(benchmark::State& state)
 {
     constexpr int kCards = 150;
-    TestWorld world;
+    PdfWorld pdf;
+    TestWorld& world = pdf.world;
+    QtTextPrinter& printer = pdf.printer;
+    Context& context = pdf.context;
     world.state.print.sender = {"765-4321", "若葉市みどり町1-2-3", "みどり荘101号", "見本 太郎"};
     world.state.print.paper.formats[0].paper = {100, 148};
     world.state.print.paper.formats[0].layout = SheetLayout::Vertical;
-    QtTextPrinter printer;
-    printer.SetPdfOnly(true);
-    printer.SetNotice([](const std::string&) {});
-    Platform platform{world.clock,     world.random, world.voice, world.dialogs,
-                      world.clipboard, world.help,   printer};
-    Context context{world.state, world.stage, platform};
     std::string records;
     for (int i = 0; i < kCards; ++i) {
         AddressFields fields;

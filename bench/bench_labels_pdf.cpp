@@ -11,7 +11,7 @@
 #include <iterator>
 #include <regex>
 
-#include "platform/qt_print/qt_text_printer.h"
+#include "bench/pdf_world.h"
 #include "printing/label_products.h"
 #include "printing/label_sheet.h"
 #include "tests/support/test_world.h"
@@ -47,13 +47,9 @@ void PrintLabels(benchmark::State& bench, int rowsPerSheet, bool millimetres = f
     std::filesystem::create_directories(directory);
     std::filesystem::current_path(directory);
 
-    TestWorld world;
-    QtTextPrinter printer;
-    printer.SetPdfOnly(true);
-    printer.SetNotice([](const std::string&) {});
-    Platform platform{world.clock,     world.random, world.voice, world.dialogs,
-                      world.clipboard, world.help,   printer};
-    Context context{world.state, world.stage, platform};
+    PdfWorld pdf;
+    TestWorld& world = pdf.world;
+    Context& context = pdf.context;
     world.state.print.LabelLayout = {80, 2, 2, 24, 1, rowsPerSheet, 3, 2, 0, 0};
     world.state.print.paper.labelsInMillimetres = millimetres;
     world.state.print.paper.labelSheet = LabelProducts()[3];  // A4 24 labels, 70 x 33.9 mm

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "bench/pdf_world.h"
 #include "bench/tool_comparison.h"
 #include "platform/qt_print/qt_text_printer.h"
 #include "printing/single_sheet.h"
@@ -33,13 +34,12 @@ double PrintCards(TestWorld& world, QtTextPrinter& printer, SheetLayout layout, 
 void BM_VerticalPostcardsToPdf(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    TestWorld world;
+    PdfWorld pdf;
+    TestWorld& world = pdf.world;
+    QtTextPrinter& printer = pdf.printer;
     world.state.print.sender = {"765-4321", "若葉市みどり町1-2-3", "みどり荘101号", "見本 太郎"};
     world.state.print.SingleSheetFormats[0] = {"ﾊｶﾞｷ", 4, 3, 2};
     world.state.print.paper.formats[0].paper = {100, 148};
-    QtTextPrinter printer;
-    printer.SetPdfOnly(true);
-    printer.SetNotice([](const std::string&) {});
     double vertical = 0, text = 0;
     for (auto _ : state) {
         text += SecondsOf([&] { return PrintCards(world, printer, SheetLayout::Text, count); });
