@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -85,7 +87,8 @@ ssize_t ReadSome(int fd, char* out, size_t size)
     }
 }
 
-// Reads until out is full or the file ends; the bytes read, or -1 when a read fails.
+}  // namespace
+
 ssize_t ReadUpTo(int fd, char* out, size_t size)
 {
     size_t done = 0;
@@ -97,8 +100,6 @@ ssize_t ReadUpTo(int fd, char* out, size_t size)
     }
     return static_cast<ssize_t>(done);
 }
-
-}  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path)
 {
@@ -142,7 +143,7 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes
 namespace {
 
 // Bit i set where bytes[i] is CR or LF, for the first n (at most 64) bytes.
-std::uint64_t LineEndBits(const char* bytes, size_t n)
+inline std::uint64_t LineEndBits(const char* bytes, size_t n)
 {
     std::uint64_t bits = 0;
 #if defined(__SSE2__)
@@ -166,9 +167,105 @@ std::uint64_t LineEndBits(const char* bytes, size_t n)
 size_t LineEndBytesIn(std::string_view bytes)
 {
     size_t count = 0, at = 0;
-    for (; at + 64 <= bytes.size(); at += 64)
-        count += static_cast<size_t>(std::popcount(LineEndBits(bytes.data() + at, 64)));
-    return count + static_cast<size_t>(std::popcount(LineEndBits(bytes.data() + at, bytes.size() - at)));
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    while (bytes.size() - at >= 16) {
+        // Each byte of counts counts the line ends in its column of up to 255 blocks of 16.
+        const size_t blocks = std::min<size_t>(255, (bytes.size() - at) / 16);
+        __m128i counts = zero;
+        for (size_t i = 0; i < blocks; ++i, at += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        count += static_cast<size_t>(_mm_extract_epi16(sums, 0) + _mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; at < bytes.size(); ++at) count += bytes[at] == '\r' || bytes[at] == '\n';
+    return count;
+}
+
+namespace {
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void LineEndBitsAvx2(const char* bytes, size_t chunks, std::uint64_t* bits)
+{
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    for (size_t i = 0; i < chunks; ++i, bytes += 64) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+        const auto lowBits = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, lf))));
+        const auto highBits = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf))));
+        bits[i] = lowBits | std::uint64_t{highBits} << 32;
+    }
+}
+#endif
+
+// The line-end bits of whole chunks of 64 bytes, with AVX2 where the processor has it.
+void LineEndBitsOfChunks(const char* bytes, size_t chunks, std::uint64_t* bits)
+{
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        LineEndBitsAvx2(bytes, chunks, bits);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < chunks; ++i) bits[i] = LineEndBits(bytes + 64 * i, 64);
+}
+
+}  // namespace
+
+size_t NonEmptyLineFinder::Next(std::string_view* out, size_t room)
+{
+    // The state is copied into locals, so that the loop keeps it in registers.
+    const char* data = bytes_.data();
+    const size_t size = bytes_.size();
+    size_t n = 0, base = base_, next = next_, lineStart = lineStart_;
+    std::uint64_t edges = edges_, endBefore = endBefore_;
+    bool inLine = inLine_;
+    while (n < room) {
+        if (edges == 0) {
+            if (next > size) break;
+            if (aheadUsed_ == aheadFound_) {
+                aheadUsed_ = 0;
+                aheadFound_ = std::min((size - next) / 64, std::size(ahead_));
+                LineEndBitsOfChunks(data + next, aheadFound_, ahead_);
+            }
+            base = next;
+            next += 64;
+            std::uint64_t ends;
+            if (aheadUsed_ < aheadFound_) {
+                ends = ahead_[aheadUsed_++];
+            } else {
+                // The last chunk, short or empty: the end of the text ends a line as a line end
+                // does, so the bits past it are set.
+                const size_t valid = size - base;
+                ends = LineEndBits(data + base, valid) | ~std::uint64_t{0} << valid;
+            }
+            // A line starts where a line end is followed by another byte, and ends where a
+            // byte is followed by a line end: where a byte differs in kind from the one before.
+            edges = ends ^ (ends << 1 | endBefore);
+            endBefore = ends >> 63;
+            continue;
+        }
+        const size_t at = base + static_cast<size_t>(std::countr_zero(edges));
+        edges &= edges - 1;
+        if (inLine)
+            out[n++] = std::string_view(data + lineStart, at - lineStart);
+        else
+            lineStart = at;
+        inLine = !inLine;
+    }
+    base_ = base;
+    next_ = next;
+    lineStart_ = lineStart;
+    edges_ = edges;
+    endBefore_ = endBefore;
+    inLine_ = inLine;
+    return n;
 }
 
 size_t LineEndFinder::Next(std::string_view bytes, size_t from)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "schedule/schedule_line.h"
 #include "tests/support/test_world.h"
@@ -104,6 +105,19 @@ TEST_F(ScheduleFileTest, AppointmentAppendedWhileLoadedSurvivesTheRewrite)
     ASSERT_TRUE(SaveSchedule("S", loaded.source, edited));
     EXPECT_EQ(ReadCp932Lines("S"), (Lines{kAppointmentMarker, "1999/01/01 a", "1999/01/01 a", "1999/02/01 b",
                                           kXdayMarker, "2000/01/01 x", "2001/01/01 y"}));
+}
+
+TEST_F(ScheduleFileTest, ALargeFileCutShortWhileLoadedIsWrittenBackWhole)
+{
+    // Over a megabyte, so that the load maps the file instead of reading it.
+    Lines lines = {kAppointmentMarker};
+    for (int i = 0; i < 60000; ++i) lines.push_back("1999/01/01 予定 " + std::to_string(i));
+    lines.push_back(kXdayMarker);
+    WriteCp932Lines("S", lines);
+    const ScheduleContent loaded = LoadSchedule("S");
+    ASSERT_EQ(::truncate("S", 0), 0);  // by another program, as an editor may
+    ASSERT_TRUE(SaveSchedule("S", loaded.source, loaded));
+    EXPECT_EQ(ReadCp932Lines("S"), lines);
 }
 
 TEST_F(ScheduleFileTest, LinesAddedMeanwhileInOtherWaysSurviveToo)
