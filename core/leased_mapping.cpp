@@ -47,23 +47,30 @@ void CopyInPlace(Slot& slot)
     slot.state.store(kCopied);
 }
 
+// What SIGIO did before: a handler of another part of the process is called after ours.
+struct sigaction previous {};
+
 // The kernel sends SIGIO when a leased file is about to be written; the writer waits until the
 // lease is given back. Every leased slot is copied, since one signal may stand for several.
-void OnLeaseBreak(int)
+void OnLeaseBreak(int signal, siginfo_t* info, void* context)
 {
     const int saved = errno;
     for (Slot& slot : slots) CopyInPlace(slot);
     errno = saved;
+    if (previous.sa_flags & SA_SIGINFO)
+        previous.sa_sigaction(signal, info, context);
+    else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN)
+        previous.sa_handler(signal);
 }
 
 bool HandlerInstalled()
 {
     static const bool installed = [] {
         struct sigaction action {};
-        action.sa_handler = OnLeaseBreak;
-        action.sa_flags = SA_RESTART;
+        action.sa_sigaction = OnLeaseBreak;
+        action.sa_flags = SA_RESTART | SA_SIGINFO;
         sigemptyset(&action.sa_mask);
-        return ::sigaction(SIGIO, &action, nullptr) == 0;
+        return ::sigaction(SIGIO, &action, &previous) == 0;
     }();
     return installed;
 }
@@ -124,9 +131,10 @@ MapResult MapLeased(int fd, size_t minBytes, LeasedMapping& mapping)
     if (mapped == MAP_FAILED) return GiveBack(*slot, fd, MapResult::NotMapped);
     // Every page is read now: a read that fails is an error here, not a crash later.
     if (::madvise(mapped, length, MADV_POPULATE_READ) != 0) {
-        const bool unsupported = errno == EINVAL;
+        // Other errors (an older kernel, too little memory) leave the file to be read.
+        const bool failed = errno == EFAULT || errno == EIO || errno == EHWPOISON;
         ::munmap(mapped, length);
-        return GiveBack(*slot, fd, unsupported ? MapResult::NotMapped : MapResult::ReadFailed);
+        return GiveBack(*slot, fd, failed ? MapResult::ReadFailed : MapResult::NotMapped);
     }
     slot->data = static_cast<char*>(mapped);
     slot->length = length;

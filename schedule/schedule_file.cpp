@@ -50,7 +50,7 @@ ScheduleSection ForEachRecord(std::string_view bytes, ScheduleSection section, b
 {
     const EncodedMarkers& markers = Markers();
     bool anniversarySeen = false;
-    ForEachNonEmptyLine(bytes, [&](std::string_view line) {
+    const auto record = [&](std::string_view line) {
         if (line == markers.appointment) {
             section = ScheduleSection::Appointments;
         } else if (line == markers.xday) {
@@ -62,7 +62,8 @@ ScheduleSection ForEachRecord(std::string_view bytes, ScheduleSection section, b
         } else {
             add(section, line);
         }
-    });
+    };
+    ForEachNonEmptyLine(bytes, record);
     return section;
 }
 

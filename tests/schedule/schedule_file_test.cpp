@@ -115,8 +115,11 @@ TEST_F(ScheduleFileTest, ALargeFileCutShortWhileLoadedIsWrittenBackWhole)
     lines.push_back(kXdayMarker);
     WriteCp932Lines("S", lines);
     const ScheduleContent loaded = LoadSchedule("S");
-    ASSERT_EQ(::truncate("S", 0), 0);  // by another program, as an editor may
+    ASSERT_TRUE(AppendAppointment("S", "1999/02/02 cut"));  // the entry window
+    ASSERT_EQ(::truncate("S", 0), 0);                       // another program, as an editor may
+    ASSERT_TRUE(AppendAppointment("S", "1999/03/03 kept"));
     ASSERT_TRUE(SaveSchedule("S", loaded.source, loaded));
+    lines.insert(lines.end() - 1, "1999/03/03 kept");
     EXPECT_EQ(ReadCp932Lines("S"), lines);
 }
 
