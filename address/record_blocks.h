@@ -7,8 +7,8 @@
 #include "address/address_file.h"
 #include "core/file_window.h"
 
-// Walks the address file from a record number on, reading whole records in blocks straight
-// into one buffer instead of one read per record.
+// Walks the address file from a record number on, whole records in blocks of 256 instead of
+// one read per record: read into one buffer, or seen where the file is mapped.
 class RecordBlocks {
 public:
     // Copied blocks are read into a buffer of their own, which the caller may change and
