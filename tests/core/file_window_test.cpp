@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -64,15 +65,17 @@ TEST_F(FileWindowTest, AFileCutShortTurnsTheWindowIntoZeros)
 TEST_F(FileWindowTest, ABusErrorOutsideTheWindowsStillEndsTheProcess)
 {
     WriteBytes("data", Pattern(100000));
+    // Ended by a signal: SIGBUS itself, or the abort of a sanitizer's report.
+    const auto killed = [](int status) { return WIFSIGNALED(status); };
     EXPECT_EXIT(
         {
             OpenFile file("data");
             FileWindow window;
-            if (!window.Map(file.fd, 0, 100000)) ::_exit(1);
             const auto* other = static_cast<const volatile char*>(
                 ::mmap(nullptr, 100000, PROT_READ, MAP_PRIVATE, file.fd, 0));
-            if (::truncate("data", 10) != 0) ::_exit(2);
-            ::_exit(other[99999]);
+            if (window.Map(file.fd, 0, 100000) && other != MAP_FAILED && ::truncate("data", 10) == 0)
+                (void)other[99999];
+            ::_exit(0);
         },
-        ::testing::KilledBySignal(SIGBUS), "");
+        killed, "");
 }
