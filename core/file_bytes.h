@@ -22,6 +22,9 @@ public:
     const char* data() const { return data_; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    // True when the bytes are no longer the file's: a mapped file lost pages all the same (see
+    // LostPages), and its bytes turned into zeros.
+    bool Lost() const { return mapping_.data && LostPages(mapping_); }
 
 private:
     friend std::shared_ptr<const FileBytes> ReadWholeFile(const std::string& path);

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/file_window.h"
+
 namespace {
 
 // A slot is kBusy while its owner sets it up or tears it down, and kCopying while a lease
@@ -21,6 +23,10 @@ enum State : int { kFree, kBusy, kLeased, kCopying, kCopied };
 
 struct Slot {
     std::atomic<int> state{kFree};
+    // The mapping: should the file lose pages under it all the same (the lease broken after
+    // its time ran out while the process was stopped, a disk that fails when a page is read
+    // again), it turns into zeros and says so, instead of ending the process.
+    FileWindow window;
     char* data = nullptr;
     size_t length = 0;  // of the mapping: whole pages
     int fd = -1;
@@ -127,16 +133,16 @@ MapResult MapLeased(int fd, size_t minBytes, LeasedMapping& mapping)
     const size_t size = static_cast<size_t>(st.st_size);
     const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     const size_t length = (size + page - 1) / page * page;
-    void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped == MAP_FAILED) return GiveBack(*slot, fd, MapResult::NotMapped);
+    if (!slot->window.Map(fd, 0, size)) return GiveBack(*slot, fd, MapResult::NotMapped);
+    auto* mapped = const_cast<char*>(slot->window.Bytes().data());
     // Every page is read now: a read that fails is an error here, not a crash later.
     if (::madvise(mapped, length, MADV_POPULATE_READ) != 0) {
         // Other errors (an older kernel, too little memory) leave the file to be read.
         const bool failed = errno == EFAULT || errno == EIO || errno == EHWPOISON;
-        ::munmap(mapped, length);
+        slot->window.Unmap();
         return GiveBack(*slot, fd, failed ? MapResult::ReadFailed : MapResult::NotMapped);
     }
-    slot->data = static_cast<char*>(mapped);
+    slot->data = mapped;
     slot->length = length;
     slot->fd = fd;
     slot->state.store(kLeased);
@@ -159,7 +165,12 @@ void Unmap(const LeasedMapping& mapping)
             break;
     }
     if (state == kLeased) ::fcntl(slot.fd, F_SETLEASE, F_UNLCK);
-    ::munmap(slot.data, slot.length);
+    slot.window.Unmap();
     ::close(slot.fd);
     slot.state.store(kFree);
+}
+
+bool LostPages(const LeasedMapping& mapping)
+{
+    return mapping.slot >= 0 && slots[mapping.slot].window.Cut();
 }

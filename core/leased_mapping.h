@@ -25,3 +25,6 @@ enum class MapResult {
 MapResult MapLeased(int fd, size_t minBytes, LeasedMapping& mapping);
 // Unmaps a Mapped file and closes its descriptor.
 void Unmap(const LeasedMapping& mapping);
+// True once the mapping met a page the file had lost all the same (FileWindow::Cut): its bytes
+// are zeros since, not the file's.
+bool LostPages(const LeasedMapping& mapping);

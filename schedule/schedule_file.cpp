@@ -332,9 +332,12 @@ FileResult SaveSchedule(const std::string& path, const LoadedBytes& loaded, cons
 {
     if (std::string problem = ScheduleFileProblem(path, otherFiles); !problem.empty())
         return FileResult{false, problem};
+    // Writing over a file that cannot be read would lose every line it holds; records that
+    // turned into zeros are no longer the ones loaded.
+    const FileResult unreadable{false, path + ": 読み込めないので、書き戻しません"};
+    if (loaded.bytes && loaded.bytes->Lost()) return unreadable;
     const FileChange change = ChangeSinceLoad(path, loaded.bytes ? loaded.bytes->View() : "");
-    // Writing over a file that cannot be read would lose every line it holds.
-    if (change.unreadable) return FileResult{false, path + ": 読み込めないので、書き戻しません"};
+    if (change.unreadable) return unreadable;
     if (!change.bytes) return WriteSchedule(path, edited);
     ScheduleContent merged = edited;
     if (change.onlyAppended) {
