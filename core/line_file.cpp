@@ -187,8 +187,20 @@ size_t LineEndBytesIn(std::string_view bytes)
 
 namespace {
 
+// A line starts where a line end is followed by another byte, and ends where a byte is
+// followed by a line end: where a byte differs in kind from the one before. The edges of a
+// chunk from its line-end bits, and endBefore carried on to the next chunk.
+inline std::uint64_t EdgesOf(std::uint64_t ends, std::uint64_t& endBefore)
+{
+    const std::uint64_t edges = ends ^ (ends << 1 | endBefore);
+    endBefore = ends >> 63;
+    return edges;
+}
+
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void LineEndBitsAvx2(const char* bytes, size_t chunks, std::uint64_t* bits)
+__attribute__((target("avx2,popcnt"))) void EdgesOfChunksAvx2(const char* bytes, size_t chunks,
+                                                              std::uint64_t& endBefore, std::uint64_t* edges,
+                                                              std::uint8_t* counts)
 {
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
     for (size_t i = 0; i < chunks; ++i, bytes += 64) {
@@ -198,74 +210,76 @@ __attribute__((target("avx2"))) void LineEndBitsAvx2(const char* bytes, size_t c
             _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, lf))));
         const auto highBits = static_cast<std::uint32_t>(
             _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf))));
-        bits[i] = lowBits | std::uint64_t{highBits} << 32;
+        edges[i] = EdgesOf(lowBits | std::uint64_t{highBits} << 32, endBefore);
+        counts[i] = static_cast<std::uint8_t>(std::popcount(edges[i]));
     }
 }
 #endif
 
-// The line-end bits of whole chunks of 64 bytes, with AVX2 where the processor has it.
-void LineEndBitsOfChunks(const char* bytes, size_t chunks, std::uint64_t* bits)
+// The edges of whole chunks of 64 bytes and how many each has, with AVX2 where the processor
+// has it.
+void EdgesOfChunks(const char* bytes, size_t chunks, std::uint64_t& endBefore, std::uint64_t* edges,
+                   std::uint8_t* counts)
 {
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     if (avx2) {
-        LineEndBitsAvx2(bytes, chunks, bits);
+        EdgesOfChunksAvx2(bytes, chunks, endBefore, edges, counts);
         return;
     }
 #endif
-    for (size_t i = 0; i < chunks; ++i) bits[i] = LineEndBits(bytes + 64 * i, 64);
+    for (size_t i = 0; i < chunks; ++i) {
+        edges[i] = EdgesOf(LineEndBits(bytes + 64 * i, 64), endBefore);
+        counts[i] = static_cast<std::uint8_t>(std::popcount(edges[i]));
+    }
 }
 
 }  // namespace
 
 size_t NonEmptyLineFinder::Next(std::string_view* out, size_t room)
 {
-    // The state is copied into locals, so that the loop keeps it in registers.
+    // The starts and ends of the lines in turn, written a whole chunk at a time without a
+    // branch per line; a chunk is taken while the positions of all its 64 bytes would fit.
+    constexpr size_t kMostLines = 256;
+    size_t at[2 * kMostLines];
+    const size_t most = 2 * std::min(room, kMostLines);
+    size_t count = 0;
+    if (inLine_) at[count++] = lineStart_;
     const char* data = bytes_.data();
     const size_t size = bytes_.size();
-    size_t n = 0, base = base_, next = next_, lineStart = lineStart_;
-    std::uint64_t edges = edges_, endBefore = endBefore_;
-    bool inLine = inLine_;
-    while (n < room) {
-        if (edges == 0) {
-            if (next > size) break;
-            if (aheadUsed_ == aheadFound_) {
-                aheadUsed_ = 0;
-                aheadFound_ = std::min((size - next) / 64, std::size(ahead_));
-                LineEndBitsOfChunks(data + next, aheadFound_, ahead_);
-            }
-            base = next;
-            next += 64;
-            std::uint64_t ends;
-            if (aheadUsed_ < aheadFound_) {
-                ends = ahead_[aheadUsed_++];
-            } else {
-                // The last chunk, short or empty: the end of the text ends a line as a line end
-                // does, so the bits past it are set.
-                const size_t valid = size - base;
-                ends = LineEndBits(data + base, valid) | ~std::uint64_t{0} << valid;
-            }
-            // A line starts where a line end is followed by another byte, and ends where a
-            // byte is followed by a line end: where a byte differs in kind from the one before.
-            edges = ends ^ (ends << 1 | endBefore);
-            endBefore = ends >> 63;
-            continue;
+    while (count + 64 <= most && next_ <= size) {
+        if (aheadUsed_ == aheadFound_) {
+            aheadUsed_ = 0;
+            aheadFound_ = std::min((size - next_) / 64, std::size(ahead_));
+            EdgesOfChunks(data + next_, aheadFound_, endBefore_, ahead_, aheadCounts_);
         }
-        const size_t at = base + static_cast<size_t>(std::countr_zero(edges));
-        edges &= edges - 1;
-        if (inLine)
-            out[n++] = std::string_view(data + lineStart, at - lineStart);
-        else
-            lineStart = at;
-        inLine = !inLine;
+        std::uint64_t edges;
+        size_t edgeCount;
+        if (aheadUsed_ < aheadFound_) {
+            edges = ahead_[aheadUsed_];
+            edgeCount = aheadCounts_[aheadUsed_++];
+        } else {
+            // The last chunk, short or empty: the end of the text ends a line as a line end
+            // does, so the bits past it are set.
+            const size_t valid = size - next_;
+            edges = EdgesOf(LineEndBits(data + next_, valid) | ~std::uint64_t{0} << valid, endBefore_);
+            edgeCount = static_cast<size_t>(std::popcount(edges));
+        }
+        // Eight positions are written whatever the chunk holds (it rarely holds more); those
+        // past its edges are written over by the next chunk's.
+        size_t* to = at + count;
+        for (int k = 0; k < 8; ++k, edges &= edges - 1)
+            to[k] = next_ + static_cast<size_t>(std::countr_zero(edges));
+        for (size_t k = 8; k < edgeCount; ++k, edges &= edges - 1)
+            to[k] = next_ + static_cast<size_t>(std::countr_zero(edges));
+        count += edgeCount;
+        next_ += 64;
     }
-    base_ = base;
-    next_ = next;
-    lineStart_ = lineStart;
-    edges_ = edges;
-    endBefore_ = endBefore;
-    inLine_ = inLine;
-    return n;
+    const size_t lines = count / 2;
+    for (size_t i = 0; i < lines; ++i) out[i] = std::string_view(data + at[2 * i], at[2 * i + 1] - at[2 * i]);
+    inLine_ = count % 2 == 1;
+    if (inLine_) lineStart_ = at[count - 1];
+    return lines;
 }
 
 size_t LineEndFinder::Next(std::string_view bytes, size_t from)

@@ -112,19 +112,19 @@ void ForEachLine(std::string_view bytes, Visit&& visit)
 class NonEmptyLineFinder {
 public:
     explicit NonEmptyLineFinder(std::string_view bytes) : bytes_(bytes) {}
-    // Puts the next lines into out, at most room of them; returns how many, 0 at the end.
+    // Puts the next lines into out, at most room of them (room is at least 64); returns how
+    // many, 0 at the end.
     size_t Next(std::string_view* out, size_t room);
 
 private:
     std::string_view bytes_;
     size_t next_ = 0;  // the next chunk of 64 bytes begins here
-    size_t base_ = 0;  // the current chunk begins here
-    // The line-end bits of the chunks from next_ on, found up to 16 chunks ahead at once.
+    // The chunks' edges (bit i: a line starts or ends at byte i) and how many, found up to 16
+    // chunks ahead at once.
     std::uint64_t ahead_[16] = {};
+    std::uint8_t aheadCounts_[16] = {};
     size_t aheadUsed_ = 0, aheadFound_ = 0;
-    // Bit i: a line starts or ends at byte base_ + i; the bits given out are cleared.
-    std::uint64_t edges_ = 0;
-    std::uint64_t endBefore_ = 1;  // whether the byte before next_ ends a line (or there is none)
+    std::uint64_t endBefore_ = 1;  // whether the byte before the chunks found ends a line (or there is none)
     bool inLine_ = false;
     size_t lineStart_ = 0;
 };

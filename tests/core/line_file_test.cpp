@@ -149,7 +149,7 @@ TEST(NonEmptyLinesTest, GivesTheLinesOfForEachLineLessTheEmptyOnes)
         ForEachLine(text, [&](std::string_view line) {
             if (!line.empty()) expected.push_back(line);
         });
-        for (const size_t room : {size_t{1}, size_t{3}, size_t{256}}) {
+        for (const size_t room : {size_t{64}, size_t{100}, size_t{256}}) {
             NonEmptyLineFinder finder(text);
             std::vector<std::string_view> found;
             std::vector<std::string_view> batch(room);
