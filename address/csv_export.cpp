@@ -1,8 +1,9 @@
 #include "address/csv_export.h"
 
-#include <algorithm>
 #include <memory>
+#include <thread>
 
+#include "address/csv_export_pieces.h"
 #include "address/record_blocks.h"
 #include "address/record_csv_line.h"
 #include "core/cp932.h"
@@ -10,40 +11,60 @@
 
 namespace {
 
-// 256 KiB: the block stays in the processor's cache until the kernel has copied it.
+// 256 KiB: a piece stays in the processor's cache until the kernel has copied it.
 constexpr size_t kFlushBytes = 256 << 10;
-
-// The lines waiting to be written, which the line writer writes into directly.
-class LineBuffer {
-public:
-    // Room for at least bytes more; returns where they go.
-    char* Room(size_t bytes)
-    {
-        if (capacity_ - size_ < bytes) {
-            capacity_ = std::max(2 * capacity_, size_ + bytes);
-            auto grown = std::make_unique_for_overwrite<char[]>(capacity_);
-            std::copy_n(bytes_.get(), size_, grown.get());
-            bytes_ = std::move(grown);
-        }
-        return bytes_.get() + size_;
-    }
-    // Takes what was written up to end into the buffer.
-    void Keep(const char* end) { size_ = static_cast<size_t>(end - bytes_.get()); }
-    void Append(std::string_view bytes) { Keep(std::copy(bytes.begin(), bytes.end(), Room(bytes.size()))); }
-    std::string_view Bytes() const { return {bytes_.get(), size_}; }
-    void Clear() { size_ = 0; }
-
-private:
-    std::unique_ptr<char[]> bytes_;
-    size_t size_ = 0;
-    size_t capacity_ = 0;
-};
 
 char* EndLine(char* end)
 {
     *end++ = '\r';
     *end++ = '\n';
     return end;
+}
+
+// Formats the lines of a block's live records into the piece.
+void FormatBlock(const RecordBlocks& blocks, const RecordCsvWriter& writer, bool utf8, ExportPiece& piece)
+{
+    constexpr size_t kLineRoom = RecordCsvWriter::kLineRoom + 2;  // with the line end
+    char line[kLineRoom];
+    for (int i = 0; i < blocks.Count(); ++i) {
+        const std::string_view record = blocks.Record(i);
+        if (!IsLive(record)) continue;
+        if (utf8) {
+            // Decoded line by line, as a reader decodes them.
+            const char* end = writer.Write(record.data(), line);
+            piece.lines.Append(DecodeCp932({line, static_cast<size_t>(end - line)}));
+            piece.lines.Append("\r\n");
+        } else {
+            piece.lines.Keep(EndLine(writer.Write(record.data(), piece.lines.Room(kLineRoom))));
+        }
+        ++piece.records;
+        piece.lastLive = static_cast<std::int32_t>(blocks.First() + i);
+    }
+    piece.lastExamined = static_cast<std::int32_t>(blocks.First() + blocks.Count() - 1);
+}
+
+// The formatting thread: reads the records block by block and hands on their lines in pieces
+// of about kFlushBytes, the last one marked, until the reading ends or the writer stops.
+void MakePieces(const AddressFile& file, int csvMode, bool utf8, ExportPieceLine& pieces)
+{
+    const RecordCsvWriter writer(csvMode);
+    RecordBlocks blocks(file, 1);
+    ExportPiece* piece = nullptr;
+    for (;;) {
+        if (!piece && !(piece = pieces.TakeEmpty())) return;
+        if (pieces.Stopped()) return;
+        if (!blocks.Next()) {
+            piece->last = true;
+            piece->readFailed = blocks.Failed();
+            pieces.GiveFull(piece);
+            return;
+        }
+        FormatBlock(blocks, writer, utf8, *piece);
+        if (piece->lines.Bytes().size() >= kFlushBytes) {
+            pieces.GiveFull(piece);
+            piece = nullptr;
+        }
+    }
 }
 
 }  // namespace
@@ -59,49 +80,37 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
         result.opened = false;
         return result;
     }
-    const bool utf8 = encoding != CsvEncoding::Cp932;
     if (encoding == CsvEncoding::Utf8WithBom && csv.LengthBefore() == 0 && !csv.Write(kUtf8Bom)) {
         result.writeFailed = true;
         return result;
     }
-    const RecordCsvWriter writer(csvMode);
-    constexpr size_t kLineRoom = RecordCsvWriter::kLineRoom + 2;  // with the line end
     ProgressThrottle report(progress);
-    RecordBlocks blocks(file, 1);
-    LineBuffer out;
-    std::unique_ptr<char[]> line = utf8 ? std::make_unique_for_overwrite<char[]>(kLineRoom) : nullptr;
-    std::int64_t pending = 0;  // lines in out
-    const auto flush = [&] {
-        if (!out.Bytes().empty() && !csv.Write(out.Bytes())) return false;
-        result.records += pending;
-        pending = 0;
-        out.Clear();
-        return true;
-    };
-    while (blocks.Next()) {
-        for (int i = 0; i < blocks.Count(); ++i) {
-            const char* record = blocks.Record(i).data();
-            if (!IsLive(blocks.Record(i))) continue;
-            if (utf8) {
-                // Decoded line by line, as a reader decodes them.
-                const char* end = writer.Write(record, line.get());
-                out.Append(DecodeCp932({line.get(), static_cast<size_t>(end - line.get())}));
-                out.Append("\r\n");
-            } else {
-                out.Keep(EndLine(writer.Write(record, out.Room(kLineRoom))));
+    ExportPieceLine pieces;
+    {
+        // Progress is told, and the file written, on the calling thread only.
+        const std::jthread maker(MakePieces, std::cref(file), csvMode, encoding != CsvEncoding::Cp932,
+                                 std::ref(pieces));
+        for (;;) {
+            ExportPiece* piece = pieces.TakeFull();
+            if (piece->lastLive > 0) result.lastLive = piece->lastLive;
+            if (piece->lastExamined > 0) result.lastExamined = piece->lastExamined;
+            if (!piece->lines.Bytes().empty() && !csv.Write(piece->lines.Bytes())) {
+                result.writeFailed = true;
+                break;
             }
-            ++pending;
-            result.lastLive = static_cast<std::int32_t>(blocks.First() + i);
+            result.records += piece->records;
+            if (piece->lastExamined > 0 && !report(result.lastExamined)) {
+                result.stopped = true;
+                break;
+            }
+            if (piece->last) {
+                result.readFailed = piece->readFailed;
+                break;
+            }
+            pieces.GiveEmpty(piece);
         }
-        result.lastExamined = static_cast<std::int32_t>(blocks.First() + blocks.Count() - 1);
-        if (out.Bytes().size() >= kFlushBytes && !flush()) break;
-        if (!report(result.lastExamined)) {
-            result.stopped = true;
-            break;
-        }
+        pieces.Stop();
     }
-    result.readFailed = blocks.Failed();
-    result.writeFailed = !flush();
     // A sync that fails takes the whole export back.
     if (!csv.Finish().ok) {
         result.writeFailed = true;
