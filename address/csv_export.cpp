@@ -1,6 +1,6 @@
 #include "address/csv_export.h"
 
-#include <memory>
+#include <array>
 #include <thread>
 
 #include "address/csv_export_pieces.h"
@@ -11,8 +11,11 @@
 
 namespace {
 
-// 256 KiB: a piece stays in the processor's cache until the kernel has copied it.
-constexpr size_t kFlushBytes = 256 << 10;
+// A piece holds the lines of four blocks of records (RecordBlocks reads 256 at a time), so
+// that the pieces read the file in the very blocks one walk from its start reads.
+constexpr std::int64_t kPieceRecords = 1024;
+// Threads that read and format records, each making every second piece.
+constexpr int kMakers = 2;
 
 char* EndLine(char* end)
 {
@@ -43,27 +46,28 @@ void FormatBlock(const RecordBlocks& blocks, const RecordCsvWriter& writer, bool
     piece.lastExamined = static_cast<std::int32_t>(blocks.First() + blocks.Count() - 1);
 }
 
-// The formatting thread: reads the records block by block and hands on their lines in pieces
-// of about kFlushBytes, the last one marked, until the reading ends or the writer stops.
-void MakePieces(const AddressFile& file, int csvMode, bool utf8, ExportPieceLine& pieces)
+// A formatting thread: makes the pieces number part, part + kMakers, part + 2 * kMakers and
+// so on, the lines of kPieceRecords records each, until a piece meets the end of the records
+// or a read that fails (that piece is the last), or the writer stops.
+void MakePieces(const AddressFile& file, int csvMode, bool utf8, int part, ExportPieceLine& pieces)
 {
     const RecordCsvWriter writer(csvMode);
-    RecordBlocks blocks(file, 1);
-    ExportPiece* piece = nullptr;
-    for (;;) {
-        if (!piece && !(piece = pieces.TakeEmpty())) return;
-        if (pieces.Stopped()) return;
-        if (!blocks.Next()) {
-            piece->last = true;
-            piece->readFailed = blocks.Failed();
-            pieces.GiveFull(piece);
-            return;
+    for (std::int64_t number = part;; number += kMakers) {
+        ExportPiece* piece = pieces.TakeEmpty();
+        if (!piece) return;
+        RecordBlocks blocks(file, 1 + number * kPieceRecords);
+        for (std::int64_t read = 0; read < kPieceRecords; read += blocks.Count()) {
+            if (pieces.Stopped()) return;
+            if (!blocks.Next()) {
+                piece->last = true;
+                piece->readFailed = blocks.Failed();
+                break;
+            }
+            FormatBlock(blocks, writer, utf8, *piece);
         }
-        FormatBlock(blocks, writer, utf8, *piece);
-        if (piece->lines.Bytes().size() >= kFlushBytes) {
-            pieces.GiveFull(piece);
-            piece = nullptr;
-        }
+        const bool last = piece->last;
+        pieces.GiveFull(piece);
+        if (last) return;
     }
 }
 
@@ -85,12 +89,16 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
         return result;
     }
     ProgressThrottle report(progress);
-    ExportPieceLine pieces;
+    std::array<ExportPieceLine, kMakers> lines;
     {
-        // Progress is told, and the file written, on the calling thread only.
-        const std::jthread maker(MakePieces, std::cref(file), csvMode, encoding != CsvEncoding::Cp932,
-                                 std::ref(pieces));
-        for (;;) {
+        // Progress is told, and the file written, on the calling thread only, piece by piece in
+        // the order of the records.
+        std::array<std::jthread, kMakers> makers;
+        for (int part = 0; part < kMakers; ++part)
+            makers[part] = std::jthread(MakePieces, std::cref(file), csvMode, encoding != CsvEncoding::Cp932,
+                                        part, std::ref(lines[part]));
+        for (std::int64_t number = 0;; ++number) {
+            ExportPieceLine& pieces = lines[number % kMakers];
             ExportPiece* piece = pieces.TakeFull();
             if (piece->lastLive > 0) result.lastLive = piece->lastLive;
             if (piece->lastExamined > 0) result.lastExamined = piece->lastExamined;
@@ -109,7 +117,7 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
             }
             pieces.GiveEmpty(piece);
         }
-        pieces.Stop();
+        for (ExportPieceLine& pieces : lines) pieces.Stop();
     }
     // A sync that fails takes the whole export back.
     if (!csv.Finish().ok) {

@@ -72,7 +72,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::array<ExportPiece, 3> pieces_;
+    std::array<ExportPiece, 2> pieces_;
     std::deque<ExportPiece*> empty_, full_;
     bool stopped_ = false;
 };
