@@ -71,6 +71,34 @@ void MakePieces(const AddressFile& file, int csvMode, bool utf8, int part, Expor
     }
 }
 
+using PieceLines = std::array<ExportPieceLine, kMakers>;
+
+// Writes the pieces in the order of the records, telling the progress after each, until the
+// last piece, a write that fails or a stop.
+void WriteInOrder(PieceLines& lines, AppendSession& csv, ProgressThrottle& report, BatchResult& result)
+{
+    for (std::int64_t number = 0;; ++number) {
+        ExportPieceLine& pieces = lines[number % kMakers];
+        ExportPiece* piece = pieces.TakeFull();
+        if (piece->lastLive > 0) result.lastLive = piece->lastLive;
+        if (piece->lastExamined > 0) result.lastExamined = piece->lastExamined;
+        if (!piece->lines.Bytes().empty() && !csv.Write(piece->lines.Bytes())) {
+            result.writeFailed = true;
+            return;
+        }
+        result.records += piece->records;
+        if (piece->lastExamined > 0 && !report(result.lastExamined)) {
+            result.stopped = true;
+            return;
+        }
+        if (piece->last) {
+            result.readFailed = piece->readFailed;
+            return;
+        }
+        pieces.GiveEmpty(piece);
+    }
+}
+
 }  // namespace
 
 BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int csvMode,
@@ -89,34 +117,14 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
         return result;
     }
     ProgressThrottle report(progress);
-    std::array<ExportPieceLine, kMakers> lines;
+    PieceLines lines;
     {
-        // Progress is told, and the file written, on the calling thread only, piece by piece in
-        // the order of the records.
+        // Progress is told, and the file written, on the calling thread only.
         std::array<std::jthread, kMakers> makers;
         for (int part = 0; part < kMakers; ++part)
             makers[part] = std::jthread(MakePieces, std::cref(file), csvMode, encoding != CsvEncoding::Cp932,
                                         part, std::ref(lines[part]));
-        for (std::int64_t number = 0;; ++number) {
-            ExportPieceLine& pieces = lines[number % kMakers];
-            ExportPiece* piece = pieces.TakeFull();
-            if (piece->lastLive > 0) result.lastLive = piece->lastLive;
-            if (piece->lastExamined > 0) result.lastExamined = piece->lastExamined;
-            if (!piece->lines.Bytes().empty() && !csv.Write(piece->lines.Bytes())) {
-                result.writeFailed = true;
-                break;
-            }
-            result.records += piece->records;
-            if (piece->lastExamined > 0 && !report(result.lastExamined)) {
-                result.stopped = true;
-                break;
-            }
-            if (piece->last) {
-                result.readFailed = piece->readFailed;
-                break;
-            }
-            pieces.GiveEmpty(piece);
-        }
+        WriteInOrder(lines, csv, report, result);
         for (ExportPieceLine& pieces : lines) pieces.Stop();
     }
     // A sync that fails takes the whole export back.

@@ -72,7 +72,7 @@ TEST(RecordCsvWriter, WritesTheLineThePlainPathBuilds)
         {{448, " " + EncodeCp932("ﾔﾏﾀﾞﾀﾛｳｴﾓﾝ")}, {464, EncodeCp932("ﾉｽｹ\"ﾀﾞ ")}},
         {{464, "  x,y"}},
         {{464, std::string(26, '"')}},
-        {{490, "reserved bytes are no value"}},
+        {{490, "reserved, \"no\" value"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
