@@ -1,5 +1,6 @@
 #include "address/csv_export.h"
 
+#include <algorithm>
 #include <array>
 #include <thread>
 
@@ -24,12 +25,13 @@ char* EndLine(char* end)
     return end;
 }
 
-// Formats the lines of a block's live records into the piece.
-void FormatBlock(const RecordBlocks& blocks, const RecordCsvWriter& writer, bool utf8, ExportPiece& piece)
+// Formats the lines of the live records among the first count of a block into the piece.
+void FormatBlock(const RecordBlocks& blocks, int count, const RecordCsvWriter& writer, bool utf8,
+                 ExportPiece& piece)
 {
     constexpr size_t kLineRoom = RecordCsvWriter::kLineRoom + 2;  // with the line end
     char line[kLineRoom];
-    for (int i = 0; i < blocks.Count(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string_view record = blocks.Record(i);
         if (!IsLive(record)) continue;
         if (utf8) {
@@ -43,7 +45,7 @@ void FormatBlock(const RecordBlocks& blocks, const RecordCsvWriter& writer, bool
         ++piece.records;
         piece.lastLive = static_cast<std::int32_t>(blocks.First() + i);
     }
-    piece.lastExamined = static_cast<std::int32_t>(blocks.First() + blocks.Count() - 1);
+    piece.lastExamined = static_cast<std::int32_t>(blocks.First() + count - 1);
 }
 
 // A formatting thread: makes the pieces number part, part + kMakers, part + 2 * kMakers and
@@ -56,14 +58,17 @@ void MakePieces(const AddressFile& file, int csvMode, bool utf8, int part, Expor
         ExportPiece* piece = pieces.TakeEmpty();
         if (!piece) return;
         RecordBlocks blocks(file, 1 + number * kPieceRecords);
-        for (std::int64_t read = 0; read < kPieceRecords; read += blocks.Count()) {
+        for (std::int64_t left = kPieceRecords; left > 0;) {
             if (pieces.Stopped()) return;
             if (!blocks.Next()) {
                 piece->last = true;
                 piece->readFailed = blocks.Failed();
                 break;
             }
-            FormatBlock(blocks, writer, utf8, *piece);
+            // Whole blocks, unless the blocks no longer fit the pieces.
+            const int count = static_cast<int>(std::min<std::int64_t>(blocks.Count(), left));
+            FormatBlock(blocks, count, writer, utf8, *piece);
+            left -= count;
         }
         const bool last = piece->last;
         pieces.GiveFull(piece);

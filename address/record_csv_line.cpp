@@ -22,6 +22,7 @@ std::uint64_t LowBits(int count)
     return count <= 0 ? 0 : count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
+#if defined(__x86_64__)
 // Copies count bytes in pieces of 16, reading and writing up to 15 bytes past them.
 char* Copy16(char* out, const char* from, int count)
 {
@@ -57,7 +58,6 @@ char* PutJoined(const char* record, const RecordCsvWriter::Slot& slot, bool quot
     return out + value.size();
 }
 
-#if defined(__x86_64__)
 #define TOMOKA_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 TOMOKA_AVX2 std::uint32_t BitsOfEqual(__m256i bytes, char byte)
@@ -152,7 +152,8 @@ RecordCsvWriter::RecordCsvWriter(int csvMode, bool vector)
         slot.offset = field.offset;
         slot.width = field.width;
         slot.vectors = (field.width + 31) / 32;
-        if (slot.vectors > 3) vector_ = false;  // the vector path reads up to 96 bytes of a slot
+        // The vector path loads up to 96 bytes of a slot, all inside the record.
+        if (slot.vectors > 3 || field.offset + 32 * slot.vectors > kRecordSize) vector_ = false;
         slot.low = LowBits(field.width);
         slot.high = LowBits(field.width - 64);
     }
@@ -160,6 +161,10 @@ RecordCsvWriter::RecordCsvWriter(int csvMode, bool vector)
         Slot& slot = slots_[static_cast<int>(more.field)];
         slot.moreOffset = more.offset;
         slot.moreWidth = more.width;
+        if (more.offset < kTailOffset || more.offset + more.width > kTailOffset + 32) {
+            vector_ = false;  // the vector path finds the continuations in one load
+            continue;
+        }
         slot.tail = static_cast<std::uint32_t>(LowBits(more.width) << (more.offset - kTailOffset));
     }
 }
