@@ -101,12 +101,27 @@ __attribute__((target("avx2"))) char* PutSlot(const char* record, const RecordCs
     const int first = nonBlank.low ? std::countr_zero(nonBlank.low) : 64 + std::countr_zero(nonBlank.high);
     const int end =
         nonBlank.high ? 128 - std::countl_zero(nonBlank.high) : 64 - std::countl_zero(nonBlank.low);
-    const char* value = record + slot.offset + first;
     const int length = end - first;
     // Quotes and commas are no blanks: those of the slot's bytes are the value's.
     const bool special =
         ((quotes.low | commas.low) & slot.low) != 0 || ((quotes.high | commas.high) & slot.high) != 0;
-    if (special) return PutQuoted({value, static_cast<size_t>(length)}, out);
+    if (special) {
+        // Quoted, each quote copied with the bytes before it and doubled.
+        const char* bytesOfSlot = record + slot.offset;
+        int from = first;
+        const auto copyThrough = [&](int quote) {
+            out = Copy16(out, bytesOfSlot + from, quote + 1 - from);
+            *out++ = '"';
+            from = quote + 1;
+        };
+        *out++ = '"';
+        for (std::uint64_t q = quotes.low & slot.low; q != 0; q &= q - 1) copyThrough(std::countr_zero(q));
+        for (std::uint64_t q = quotes.high & slot.high; q != 0; q &= q - 1)
+            copyThrough(64 + std::countr_zero(q));
+        out = Copy16(out, bytesOfSlot + from, end - from);
+        *out++ = '"';
+        return out;
+    }
     if (quoteAll) *out++ = '"';
     if (first == 0) {
         // The loaded bytes themselves; the next column's bytes overwrite what lies past the value.
@@ -115,7 +130,7 @@ __attribute__((target("avx2"))) char* PutSlot(const char* record, const RecordCs
         out += length;
     } else {
         // Values end at byte 490 at the latest, so the copy stays inside the record.
-        out = Copy16(out, value, length);
+        out = Copy16(out, record + slot.offset + first, length);
     }
     if (quoteAll) *out++ = '"';
     return out;
