@@ -15,7 +15,7 @@ namespace {
 // A piece holds the lines of four blocks of records (RecordBlocks reads 256 at a time), so
 // that the pieces read the file in the very blocks one walk from its start reads.
 constexpr std::int64_t kPieceRecords = 1024;
-// Threads that read and format records, each making every second piece.
+// Threads that read and format records.
 constexpr int kMakers = 2;
 
 char* EndLine(char* end)
@@ -48,14 +48,15 @@ void FormatBlock(const RecordBlocks& blocks, int count, const RecordCsvWriter& w
     piece.lastExamined = static_cast<std::int32_t>(blocks.First() + count - 1);
 }
 
-// A formatting thread: makes the pieces number part, part + kMakers, part + 2 * kMakers and
-// so on, the lines of kPieceRecords records each, until a piece meets the end of the records
-// or a read that fails (that piece is the last), or the writer stops.
-void MakePieces(const AddressFile& file, int csvMode, bool utf8, int part, ExportPieceLine& pieces)
+// A formatting thread: fills the next free piece with the lines of its kPieceRecords records,
+// and the next, until a piece meets the end of the records or a read that fails (that piece is
+// marked the last), or the writer stops.
+void MakePieces(const AddressFile& file, int csvMode, bool utf8, ExportPieceRing& pieces)
 {
     const RecordCsvWriter writer(csvMode);
-    for (std::int64_t number = part;; number += kMakers) {
-        ExportPiece* piece = pieces.TakeEmpty();
+    for (;;) {
+        std::int64_t number = 0;
+        ExportPiece* piece = pieces.Claim(number);
         if (!piece) return;
         RecordBlocks blocks(file, 1 + number * kPieceRecords);
         for (std::int64_t left = kPieceRecords; left > 0;) {
@@ -71,36 +72,32 @@ void MakePieces(const AddressFile& file, int csvMode, bool utf8, int part, Expor
             left -= count;
         }
         const bool last = piece->last;
-        pieces.GiveFull(piece);
+        pieces.Filled(number);
         if (last) return;
     }
 }
 
-using PieceLines = std::array<ExportPieceLine, kMakers>;
-
 // Writes the pieces in the order of the records, telling the progress after each, until the
 // last piece, a write that fails or a stop.
-void WriteInOrder(PieceLines& lines, AppendSession& csv, ProgressThrottle& report, BatchResult& result)
+void WriteInOrder(ExportPieceRing& pieces, AppendSession& csv, ProgressThrottle& report, BatchResult& result)
 {
-    for (std::int64_t number = 0;; ++number) {
-        ExportPieceLine& pieces = lines[number % kMakers];
-        ExportPiece* piece = pieces.TakeFull();
-        if (piece->lastLive > 0) result.lastLive = piece->lastLive;
-        if (piece->lastExamined > 0) result.lastExamined = piece->lastExamined;
-        if (!piece->lines.Bytes().empty() && !csv.Write(piece->lines.Bytes())) {
+    for (;; pieces.Release()) {
+        const ExportPiece& piece = *pieces.Next();
+        if (piece.lastLive > 0) result.lastLive = piece.lastLive;
+        if (piece.lastExamined > 0) result.lastExamined = piece.lastExamined;
+        if (!piece.lines.Bytes().empty() && !csv.Write(piece.lines.Bytes())) {
             result.writeFailed = true;
             return;
         }
-        result.records += piece->records;
-        if (piece->lastExamined > 0 && !report(result.lastExamined)) {
+        result.records += piece.records;
+        if (piece.lastExamined > 0 && !report(result.lastExamined)) {
             result.stopped = true;
             return;
         }
-        if (piece->last) {
-            result.readFailed = piece->readFailed;
+        if (piece.last) {
+            result.readFailed = piece.readFailed;
             return;
         }
-        pieces.GiveEmpty(piece);
     }
 }
 
@@ -122,15 +119,15 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
         return result;
     }
     ProgressThrottle report(progress);
-    PieceLines lines;
+    ExportPieceRing pieces;
     {
         // Progress is told, and the file written, on the calling thread only.
         std::array<std::jthread, kMakers> makers;
-        for (int part = 0; part < kMakers; ++part)
-            makers[part] = std::jthread(MakePieces, std::cref(file), csvMode, encoding != CsvEncoding::Cp932,
-                                        part, std::ref(lines[part]));
-        WriteInOrder(lines, csv, report, result);
-        for (ExportPieceLine& pieces : lines) pieces.Stop();
+        for (std::jthread& maker : makers)
+            maker = std::jthread(MakePieces, std::cref(file), csvMode, encoding != CsvEncoding::Cp932,
+                                 std::ref(pieces));
+        WriteInOrder(pieces, csv, report, result);
+        pieces.Stop();
     }
     // A sync that fails takes the whole export back.
     if (!csv.Finish().ok) {

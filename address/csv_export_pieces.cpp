@@ -15,60 +15,54 @@ void LineBuffer::Append(std::string_view bytes)
     Keep(std::copy(bytes.begin(), bytes.end(), Room(bytes.size())));
 }
 
-ExportPieceLine::ExportPieceLine()
-{
-    for (ExportPiece& piece : pieces_) empty_.push_back(&piece);
-}
-
-ExportPiece* ExportPieceLine::TakeEmpty()
+ExportPiece* ExportPieceRing::Claim(std::int64_t& number)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return stopped_ || !empty_.empty(); });
-    if (stopped_) return nullptr;
-    ExportPiece* piece = empty_.front();
-    empty_.pop_front();
-    return piece;
+    number = claimed_++;
+    // The place of a number is free once the piece kPieces before it is written.
+    changed_.wait(lock, [&] { return stopped_ || number < released_ + kPieces; });
+    return stopped_ ? nullptr : &pieces_[number % kPieces];
 }
 
-void ExportPieceLine::GiveFull(ExportPiece* piece)
+void ExportPieceRing::Filled(std::int64_t number)
 {
     {
         const std::lock_guard lock(mutex_);
-        full_.push_back(piece);
+        filled_[number % kPieces] = true;
     }
     changed_.notify_all();
 }
 
-void ExportPieceLine::Stop()
-{
-    {
-        const std::lock_guard lock(mutex_);
-        stopped_ = true;
-    }
-    changed_.notify_all();
-}
-
-bool ExportPieceLine::Stopped()
+bool ExportPieceRing::Stopped()
 {
     const std::lock_guard lock(mutex_);
     return stopped_;
 }
 
-ExportPiece* ExportPieceLine::TakeFull()
+ExportPiece* ExportPieceRing::Next()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !full_.empty(); });
-    ExportPiece* piece = full_.front();
-    full_.pop_front();
-    return piece;
+    changed_.wait(lock, [this] { return filled_[released_ % kPieces]; });
+    return &pieces_[released_ % kPieces];
 }
 
-void ExportPieceLine::GiveEmpty(ExportPiece* piece)
+void ExportPieceRing::Release()
 {
-    piece->Clear();
     {
         const std::lock_guard lock(mutex_);
-        empty_.push_back(piece);
+        const auto place = released_ % kPieces;
+        pieces_[place].Clear();
+        filled_[place] = false;
+        ++released_;
+    }
+    changed_.notify_all();
+}
+
+void ExportPieceRing::Stop()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
     }
     changed_.notify_all();
 }

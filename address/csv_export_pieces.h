@@ -3,7 +3,6 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -34,7 +33,8 @@ private:
     size_t capacity_ = 0;
 };
 
-struct ExportPiece {
+// Pieces lie a cache line apart, so that two threads filling neighbours never share a line.
+struct alignas(64) ExportPiece {
     LineBuffer lines;
     std::int64_t records = 0;       // lines in it
     std::int32_t lastLive = 0;      // the last live record in it (0: none)
@@ -51,28 +51,32 @@ struct ExportPiece {
     }
 };
 
-// Hands pieces from the thread that makes them to the one that writes them, in order, and
-// back again to be filled anew: a few pieces in all, so the memory stays the same however
-// long the file.
-class ExportPieceLine {
+// Hands the pieces, numbered in the order of the records, from the threads that make them to
+// the thread that writes them, in that order, and back again to be filled anew. A maker takes
+// the next number when it is free, so a slow piece holds up only itself; at most kPieces are
+// made or waiting at a time, so the memory stays the same however long the file.
+class ExportPieceRing {
 public:
-    ExportPieceLine();
+    static constexpr int kPieces = 4;
 
-    // For the maker: an empty piece, waiting until one is free; nullptr once stopped.
-    ExportPiece* TakeEmpty();
-    void GiveFull(ExportPiece* piece);
-    // The writer stopped; the maker's next TakeEmpty returns nullptr, and Stopped() is true.
-    void Stop();
+    // For a maker: the piece to fill and its number, waiting until its place is free; nullptr
+    // once stopped.
+    ExportPiece* Claim(std::int64_t& number);
+    void Filled(std::int64_t number);
     bool Stopped();
 
-    // For the writer: the next full piece, waiting until it is made.
-    ExportPiece* TakeFull();
-    void GiveEmpty(ExportPiece* piece);
+    // For the writer: the next piece in order, waiting until it is made; then its place back.
+    ExportPiece* Next();
+    void Release();
+    // The writer stopped: Claim returns nullptr from now on.
+    void Stop();
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::array<ExportPiece, 2> pieces_;
-    std::deque<ExportPiece*> empty_, full_;
+    std::array<ExportPiece, kPieces> pieces_;
+    std::array<bool, kPieces> filled_{};
+    std::int64_t claimed_ = 0;   // numbers handed to makers
+    std::int64_t released_ = 0;  // pieces written and given back
     bool stopped_ = false;
 };
