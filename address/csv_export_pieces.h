@@ -7,9 +7,10 @@
 #include <mutex>
 #include <string_view>
 
-// The CSV export makes its lines on a thread of its own while the calling thread writes them,
-// so that reading and formatting the records overlaps with the kernel's copying of the lines
-// (and the disk's writing them back). The lines go over in pieces of whole blocks of records.
+// The CSV export reads and formats its records on two threads of its own while the calling
+// thread writes the lines, so that reading and formatting overlap with the kernel's copying of
+// the lines (and the disk's writing them back). The lines go over in numbered pieces of whole
+// blocks of records.
 
 // The lines of a piece, which the line writer writes into directly.
 class LineBuffer {
