@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <thread>
 
 #include "address/csv_export_pieces.h"
@@ -51,7 +52,7 @@ void FormatBlock(const RecordBlocks& blocks, int count, const RecordCsvWriter& w
 // A formatting thread: fills the next free piece with the lines of its kPieceRecords records,
 // and the next, until a piece meets the end of the records or a read that fails (that piece is
 // marked the last), or the writer stops.
-void MakePieces(const AddressFile& file, int csvMode, bool utf8, ExportPieceRing& pieces)
+void FillPieces(const AddressFile& file, int csvMode, bool utf8, ExportPieceRing& pieces)
 {
     const RecordCsvWriter writer(csvMode);
     for (;;) {
@@ -77,12 +78,32 @@ void MakePieces(const AddressFile& file, int csvMode, bool utf8, ExportPieceRing
     }
 }
 
+// An exception (memory that runs out) ends the export and goes on from the calling thread,
+// as it would without the threads.
+void MakePieces(const AddressFile& file, int csvMode, bool utf8, ExportPieceRing& pieces)
+{
+    try {
+        FillPieces(file, csvMode, utf8, pieces);
+    } catch (...) {
+        pieces.Fail(std::current_exception());
+    }
+}
+
+// Stops the makers when it goes, also when the writer ends by an exception, so that they
+// can be joined.
+struct StopOnExit {
+    ExportPieceRing& pieces;
+    ~StopOnExit() { pieces.Stop(); }
+};
+
 // Writes the pieces in the order of the records, telling the progress after each, until the
 // last piece, a write that fails or a stop.
 void WriteInOrder(ExportPieceRing& pieces, AppendSession& csv, ProgressThrottle& report, BatchResult& result)
 {
     for (;; pieces.Release()) {
-        const ExportPiece& piece = *pieces.Next();
+        const ExportPiece* next = pieces.Next();
+        if (!next) return;  // a maker failed
+        const ExportPiece& piece = *next;
         if (piece.lastLive > 0) result.lastLive = piece.lastLive;
         if (piece.lastExamined > 0) result.lastExamined = piece.lastExamined;
         if (!piece.lines.Bytes().empty() && !csv.Write(piece.lines.Bytes())) {
@@ -122,13 +143,14 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
     ExportPieceRing pieces;
     {
         // Progress is told, and the file written, on the calling thread only.
-        std::array<std::jthread, kMakers> makers;
+        std::array<std::jthread, kMakers> makers;  // joined after the stop
+        const StopOnExit stop{pieces};
         for (std::jthread& maker : makers)
             maker = std::jthread(MakePieces, std::cref(file), csvMode, encoding != CsvEncoding::Cp932,
                                  std::ref(pieces));
         WriteInOrder(pieces, csv, report, result);
-        pieces.Stop();
     }
+    if (pieces.Error()) std::rethrow_exception(pieces.Error());
     // A sync that fails takes the whole export back.
     if (!csv.Finish().ok) {
         result.writeFailed = true;

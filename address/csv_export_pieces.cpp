@@ -42,8 +42,8 @@ bool ExportPieceRing::Stopped()
 ExportPiece* ExportPieceRing::Next()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return filled_[released_ % kPieces]; });
-    return &pieces_[released_ % kPieces];
+    changed_.wait(lock, [this] { return error_ || filled_[released_ % kPieces]; });
+    return error_ ? nullptr : &pieces_[released_ % kPieces];
 }
 
 void ExportPieceRing::Release()
@@ -65,4 +65,20 @@ void ExportPieceRing::Stop()
         stopped_ = true;
     }
     changed_.notify_all();
+}
+
+void ExportPieceRing::Fail(std::exception_ptr error)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (!error_) error_ = error;
+        stopped_ = true;
+    }
+    changed_.notify_all();
+}
+
+std::exception_ptr ExportPieceRing::Error()
+{
+    const std::lock_guard lock(mutex_);
+    return error_;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -66,11 +67,16 @@ public:
     void Filled(std::int64_t number);
     bool Stopped();
 
-    // For the writer: the next piece in order, waiting until it is made; then its place back.
+    // For the writer: the next piece in order, waiting until it is made (nullptr when a maker
+    // failed); then its place back.
     ExportPiece* Next();
     void Release();
     // The writer stopped: Claim returns nullptr from now on.
     void Stop();
+
+    // A maker failed with an exception: the export stops, and the writer's thread throws it.
+    void Fail(std::exception_ptr error);
+    std::exception_ptr Error();
 
 private:
     std::mutex mutex_;
@@ -80,4 +86,5 @@ private:
     std::int64_t claimed_ = 0;   // numbers handed to makers
     std::int64_t released_ = 0;  // pieces written and given back
     bool stopped_ = false;
+    std::exception_ptr error_;
 };

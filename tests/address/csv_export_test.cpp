@@ -92,3 +92,14 @@ TEST_F(CsvExportTest, AStopKeepsTheLinesUpToWhereItWasTold)
     EXPECT_EQ(ReadBytes("OUT.CSV"), PlainLines(records, result.lastExamined, kCsvQuoted, false));
     EXPECT_EQ(static_cast<std::int64_t>(ReadCp932Lines("OUT.CSV").size()), result.records);
 }
+
+TEST_F(CsvExportTest, AnExceptionFromTheProgressEndsTheExportAndGoesOn)
+{
+    // As memory that runs out in the window would: the threads are stopped and joined, the
+    // exception reaches the caller, and the file holds whole lines.
+    EXPECT_THROW(ExportCsv(file, "OUT.CSV", kCsvQuoted, [](std::int64_t) -> bool { throw std::bad_alloc(); }),
+                 std::bad_alloc);
+    const std::string csv = ReadBytes("OUT.CSV");
+    EXPECT_EQ(csv, PlainLines(records, kRecords, kCsvQuoted, false).substr(0, csv.size()));
+    EXPECT_TRUE(csv.empty() || csv.substr(csv.size() - 2) == "\r\n");
+}
