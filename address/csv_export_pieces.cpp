@@ -20,17 +20,20 @@ ExportPiece* ExportPieceRing::Claim(std::int64_t& number)
     std::unique_lock lock(mutex_);
     number = claimed_++;
     // The place of a number is free once the piece kPieces before it is written.
-    changed_.wait(lock, [&] { return stopped_ || number < released_ + kPieces; });
+    placeFreed_.wait(lock, [&] { return stopped_ || number < released_ + kPieces; });
     return stopped_ ? nullptr : &pieces_[number % kPieces];
 }
 
 void ExportPieceRing::Filled(std::int64_t number)
 {
+    bool awaited;
     {
         const std::lock_guard lock(mutex_);
         filled_[number % kPieces] = true;
+        awaited = number == released_;
     }
-    changed_.notify_all();
+    // The writer waits for the next piece in order only.
+    if (awaited) pieceFilled_.notify_one();
 }
 
 bool ExportPieceRing::Stopped()
@@ -42,20 +45,23 @@ bool ExportPieceRing::Stopped()
 ExportPiece* ExportPieceRing::Next()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return error_ || filled_[released_ % kPieces]; });
+    pieceFilled_.wait(lock, [this] { return error_ || filled_[released_ % kPieces]; });
     return error_ ? nullptr : &pieces_[released_ % kPieces];
 }
 
 void ExportPieceRing::Release()
 {
+    bool awaited;
     {
         const std::lock_guard lock(mutex_);
         const auto place = released_ % kPieces;
         pieces_[place].Clear();
         filled_[place] = false;
         ++released_;
+        // A maker waits when it holds the number whose place this was.
+        awaited = claimed_ > released_ + kPieces - 1;
     }
-    changed_.notify_all();
+    if (awaited) placeFreed_.notify_all();
 }
 
 void ExportPieceRing::Stop()
@@ -64,7 +70,7 @@ void ExportPieceRing::Stop()
         const std::lock_guard lock(mutex_);
         stopped_ = true;
     }
-    changed_.notify_all();
+    placeFreed_.notify_all();
 }
 
 void ExportPieceRing::Fail(std::exception_ptr error)
@@ -74,7 +80,7 @@ void ExportPieceRing::Fail(std::exception_ptr error)
         if (!error_) error_ = error;
         stopped_ = true;
     }
-    changed_.notify_all();
+    placeFreed_.notify_all();
 }
 
 std::exception_ptr ExportPieceRing::Error()

@@ -80,7 +80,8 @@ public:
 
 private:
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable placeFreed_;   // makers wait on it
+    std::condition_variable pieceFilled_;  // the writer waits on it
     std::array<ExportPiece, kPieces> pieces_;
     std::array<bool, kPieces> filled_{};
     std::int64_t claimed_ = 0;   // numbers handed to makers
