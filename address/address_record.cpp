@@ -1,56 +1,12 @@
 #include "address/address_record.h"
 
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
+#include "address/blank_words.h"
 #include "core/cp932.h"
 #include "core/cp932_bytes.h"
 
 namespace {
-
-// Most of a record is blanks, so the trimming looks at eight bytes at a time: a word of
-// blanks XOR blanks is zero, and the first (last) byte that is not a blank is the lowest
-// (highest) non-zero byte of the word.
-constexpr std::uint64_t kBlankWord = 0x2020202020202020;
-constexpr bool kWordWise = std::endian::native == std::endian::little;
-
-std::uint64_t NonBlanksOfWord(const char* bytes)
-{
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word ^ kBlankWord;
-}
-
-// Where the first byte that is not a blank is, or bytes.size().
-size_t FirstNonBlank(std::string_view bytes)
-{
-    size_t i = 0;
-    if constexpr (kWordWise)
-        for (; i + 8 <= bytes.size(); i += 8)
-            if (const std::uint64_t rest = NonBlanksOfWord(bytes.data() + i))
-                return i + static_cast<size_t>(std::countr_zero(rest)) / 8;
-    while (i < bytes.size() && bytes[i] == ' ') ++i;
-    return i;
-}
-
-// Where the trailing blanks begin (0 when all are blanks).
-size_t EndOfNonBlanks(std::string_view bytes)
-{
-    size_t end = bytes.size();
-    if constexpr (kWordWise)
-        for (; end >= 8; end -= 8)
-            if (const std::uint64_t rest = NonBlanksOfWord(bytes.data() + end - 8))
-                return end - static_cast<size_t>(std::countl_zero(rest)) / 8;
-    while (end > 0 && bytes[end - 1] == ' ') --end;
-    return end;
-}
-
-std::string_view TrimSlot(std::string_view bytes)
-{
-    const size_t first = FirstNonBlank(bytes);
-    return first == bytes.size() ? std::string_view() : bytes.substr(first, EndOfNonBlanks(bytes) - first);
-}
 
 // Bytes of the whole characters at the start of value that fit into limit bytes.
 size_t WholeCharacters(std::string_view value, size_t limit)
@@ -81,11 +37,6 @@ const FieldSlot* ContinuationOf(AddressField field)
     for (const FieldSlot& slot : ContinuationSlots())
         if (slot.field == field) return &slot;
     return nullptr;
-}
-
-std::string_view TrimRightSlot(std::string_view bytes)
-{
-    return bytes.substr(0, EndOfNonBlanks(bytes));
 }
 
 }  // namespace
