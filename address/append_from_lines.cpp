@@ -16,8 +16,12 @@ BatchResult AppendFromLines(AddressFile& file, const std::string& path, const Li
         file, [&reader](std::string_view& line) { return reader.Next(line); }, toFields, progress);
 }
 
-BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const LineToFields& toFields,
-                              const ProgressFunction& progress)
+namespace {
+
+// Appends the record add(record, appender, line) makes of each record next gives, as long
+// as add returns true (false once a write failed).
+template <typename Add>
+BatchResult AppendEach(AddressFile& file, const NextRecord& next, const ProgressFunction& progress, Add&& add)
 {
     BatchResult result;
     if (!file.IsOpen()) {
@@ -27,12 +31,11 @@ BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const L
     RecordAppender appender(file);
     ProgressThrottle report(progress);
     std::string_view line;
-    AddressFields fields;
     bool writing = true;
     LineRead read = LineRead::Line;
     while (writing && (read = next(line)) == LineRead::Line) {
         ++result.linesRead;
-        if (toFields(line, fields)) writing = appender.Add(fields, result.linesRead);
+        writing = add(line, appender, result.linesRead);
         if (writing && !report(result.linesRead)) result.stopped = true;
         if (result.stopped) break;
     }
@@ -43,4 +46,26 @@ BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const L
     result.lastLineStored = appender.LastLineAppended();
     result.lastExamined = file.RecordCount();
     return result;
+}
+
+}  // namespace
+
+BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const LineToFields& toFields,
+                              const ProgressFunction& progress)
+{
+    AddressFields fields;
+    return AppendEach(file, next, progress,
+                      [&](std::string_view line, RecordAppender& appender, std::int64_t number) {
+                          return !toFields(line, fields) || appender.Add(fields, number);
+                      });
+}
+
+BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const RecordToValues& toValues,
+                              const ProgressFunction& progress)
+{
+    RawFieldViews values;
+    return AppendEach(file, next, progress,
+                      [&](std::string_view line, RecordAppender& appender, std::int64_t number) {
+                          return !toValues(line, values) || appender.Add(values, number);
+                      });
 }

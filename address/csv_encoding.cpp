@@ -35,17 +35,9 @@ CsvEncodingCheck CheckCsvEncoding(const std::string& path)
         size_t i = SkipAscii(text, 0);
         if (i == text.size()) continue;  // ASCII reads alike in both
         if (!IsValidCp932(text.substr(i))) check.notCp932.Add(number);
-        bool valid = true;
-        for (size_t at = i; at < text.size(); at = SkipAscii(text, at)) {
-            const size_t length = Utf8SequenceLength(text, at);
-            if (length == 0) {
-                valid = false;
-                break;
-            }
-            at += length;
-        }
+        const Utf8ForCp932 utf8 = CheckUtf8ForCp932(text.substr(i));
         // Most lines hold nothing CP932 lacks; only the others are looked at character by character.
-        if (valid && !CanEncodeCp932(text.substr(i))) {
+        if (utf8.wellFormed && !utf8.encodable) {
             for (; i < text.size(); i = SkipAscii(text, i)) {
                 const std::string_view character = text.substr(i, Utf8SequenceLength(text, i));
                 if (!CanEncodeCp932(character) && seen.emplace(character).second)
@@ -53,7 +45,7 @@ CsvEncodingCheck CheckCsvEncoding(const std::string& path)
                 i += character.size();
             }
         }
-        if (valid)
+        if (utf8.wellFormed)
             ++utf8Lines;
         else
             check.notUtf8.Add(number);

@@ -1,6 +1,7 @@
 #include "address/csv_import.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "address/append_from_lines.h"
 #include "address/birthday_forms.h"
@@ -14,11 +15,11 @@ namespace {
 constexpr size_t kShownOverlong = 15;
 
 // CP932 bytes as UTF-8 text; ASCII, the usual birthday, is both already.
-std::string Cp932Text(const std::string& bytes)
+std::string Cp932Text(std::string_view bytes)
 {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) return DecodeCp932(bytes);
-    return bytes;
+    return std::string(bytes);
 }
 constexpr int kShownChars = 20;
 
@@ -32,21 +33,11 @@ public:
     bool ToFields(std::string_view record, AddressFields& fields)
     {
         const bool first = first_;
-        first_ = false;
-        if (encoding_ != CsvEncoding::Cp932) {
-            converted_.clear();
-            AppendCp932(first ? WithoutUtf8Bom(record) : record, converted_);
-            record = converted_;
-        } else if (first) {
-            record = WithoutUtf8Bom(record);
-        }
+        record = ToCp932(record);
         if (!layout_) {
             ParseCsvLineInto(record, fields);
-            // A date too long for the field (1960/04/01) becomes its eight digits; what fits
-            // stays as typed, so that an export read back is the same.
             std::string& birthday = fields[AddressField::Birthday];
-            if (birthday.size() > static_cast<size_t>(SlotWidth(AddressField::Birthday)))
-                if (const auto digits = BirthdayDigits(Cp932Text(birthday))) birthday = *digits;
+            if (const auto digits = DigitsOfLongBirthday(birthday)) birthday = *digits;
             return true;
         }
         if (first && layout_->header) return false;
@@ -54,10 +45,47 @@ public:
         return true;
     }
 
+    // The same as views, into the record or the mapper's own storage, valid until the next
+    // call: the import's own fifteen columns go into their slots without a copy.
+    bool ToValues(std::string_view record, AddressFields& fields, RawFieldViews& values)
+    {
+        if (layout_) {
+            if (!ToFields(record, fields)) return false;
+            for (int i = 0; i < kAddressFieldCount; ++i) values[i] = fields.values[i];
+            return true;
+        }
+        ParseCsvLineViews(ToCp932(record), values, unescaped_);
+        std::string_view& birthday = values[static_cast<int>(AddressField::Birthday)];
+        if (auto digits = DigitsOfLongBirthday(birthday)) {
+            birthday_ = std::move(*digits);
+            birthday = birthday_;
+        }
+        return true;
+    }
+
 private:
+    // The record in CP932, without the byte order mark in front of the first.
+    std::string_view ToCp932(std::string_view record)
+    {
+        if (first_) record = WithoutUtf8Bom(record);
+        first_ = false;
+        if (encoding_ == CsvEncoding::Cp932) return record;
+        converted_.clear();
+        AppendCp932(record, converted_);
+        return converted_;
+    }
+
+    // A date too long for the field (1960/04/01) becomes its eight digits; what fits stays as
+    // typed, so that an export read back is the same.
+    static std::optional<std::string> DigitsOfLongBirthday(std::string_view birthday)
+    {
+        if (birthday.size() <= static_cast<size_t>(SlotWidth(AddressField::Birthday))) return std::nullopt;
+        return BirthdayDigits(Cp932Text(birthday));
+    }
+
     CsvEncoding encoding_;
     const CsvLayout* layout_;
-    std::string converted_;
+    std::string converted_, unescaped_, birthday_;
     bool first_ = true;
 };
 
@@ -73,9 +101,12 @@ BatchResult ImportCsv(AddressFile& file, const std::string& csvPath, const Progr
         return result;
     }
     RecordMapper mapper(encoding, layout);
+    AddressFields fields;
     return AppendFromRecords(
         file, [&reader](std::string_view& record) { return reader.Next(record); },
-        [&mapper](std::string_view record, AddressFields& fields) { return mapper.ToFields(record, fields); },
+        [&mapper, &fields](std::string_view record, RawFieldViews& values) {
+            return mapper.ToValues(record, fields, values);
+        },
         progress);
 }
 

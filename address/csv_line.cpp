@@ -1,8 +1,31 @@
 #include "address/csv_line.h"
 
+#include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// The first c in text at or after from, or npos. Values are short: sixteen bytes are looked
+// at in one step here, where memchr would spend longer on the call and its set-up.
+size_t FindByte(std::string_view text, char c, size_t from = 0)
+{
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (text[i] == c) return i;
+    return std::string_view::npos;
+}
 
 std::string_view TrimRight(std::string_view value)
 {
@@ -27,7 +50,7 @@ size_t ReadQuoted(std::string_view rest, std::string& value)
 {
     size_t from = 0;
     for (;;) {
-        const size_t quote = rest.find('"', from);
+        const size_t quote = FindByte(rest, '"', from);
         if (quote == std::string_view::npos) {
             value.append(rest.substr(from));
             return std::string_view::npos;
@@ -119,6 +142,41 @@ std::vector<std::string> SplitCsvRecord(std::string_view record)
     return values;
 }
 
+bool ParseCsvLineViews(std::string_view rest, RawFieldViews& values, std::string& unescaped)
+{
+    values = {};
+    unescaped.clear();
+    // Values taken out of their quotes are never longer than the line: no view into
+    // unescaped moves while it grows.
+    unescaped.reserve(rest.size());
+    for (std::string_view& value : values) {
+        if (rest.empty() || rest[0] != '"') {
+            const size_t comma = FindByte(rest, ',');
+            value = rest.substr(0, comma);
+            if (comma == std::string_view::npos) return false;
+            rest.remove_prefix(comma + 1);
+            continue;
+        }
+        rest.remove_prefix(1);
+        size_t quote = FindByte(rest, '"');
+        if (quote != std::string_view::npos && quote + 1 < rest.size() && rest[quote + 1] == '"') {
+            // Doubled quotes: the value is put together without them.
+            const size_t start = unescaped.size();
+            quote = ReadQuoted(rest, unescaped);
+            value = std::string_view(unescaped).substr(start);
+        } else {
+            value = rest.substr(0, quote);
+        }
+        if (quote == std::string_view::npos) return true;
+        rest.remove_prefix(quote + 1);
+        if (!rest.empty() && rest[0] == ',')
+            rest.remove_prefix(1);
+        else if (rest.empty())
+            return false;
+    }
+    return false;
+}
+
 bool EndsInsideQuotes(std::string_view record)
 {
     // The walk of ReadValues without keeping the values: it runs on every quoted line.
@@ -126,7 +184,7 @@ bool EndsInsideQuotes(std::string_view record)
     for (;;) {
         if (i < record.size() && record[i] == '"') {
             for (size_t from = i + 1;;) {
-                const size_t quote = record.find('"', from);
+                const size_t quote = FindByte(record, '"', from);
                 if (quote == std::string_view::npos) return true;
                 if (quote + 1 < record.size() && record[quote + 1] == '"') {
                     from = quote + 2;
@@ -139,7 +197,7 @@ bool EndsInsideQuotes(std::string_view record)
             if (record[i] == ',') ++i;
             continue;
         }
-        const size_t comma = record.find(',', i);
+        const size_t comma = FindByte(record, ',', i);
         if (comma == std::string_view::npos) return false;
         i = comma + 1;
     }
