@@ -174,7 +174,7 @@ bool ParseCsvLineViews(std::string_view rest, RawFieldViews& values, std::string
         else if (rest.empty())
             return false;
     }
-    return false;
+    return EndsInsideQuotes(rest);
 }
 
 bool EndsInsideQuotes(std::string_view record)

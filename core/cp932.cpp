@@ -46,6 +46,9 @@ constexpr OneWayCode kOneWayCodes[] = {
 struct EncodeTables {
     std::vector<unsigned short> encode = std::vector<unsigned short>(65536, 0);  // BMP -> CP932 code
     std::vector<unsigned char> encodable = std::vector<unsigned char>(65536, 0);
+    // The same as bits: 8 KB, which a check of a whole file finds in the fastest cache.
+    std::vector<std::uint64_t> encodableBits = std::vector<std::uint64_t>(65536 / 64, 0);
+    bool Encodable(char32_t cp) const { return (encodableBits[cp / 64] >> (cp % 64) & 1) != 0; }
 };
 
 std::unique_ptr<EncodeTables> BuildEncodeTables()
@@ -76,6 +79,8 @@ std::unique_ptr<EncodeTables> BuildEncodeTables()
     }
     t->encode[0] = 0;
     t->encodable[0] = 1;
+    for (char32_t cp = 0; cp < 65536; ++cp)
+        if (t->encodable[cp]) t->encodableBits[cp / 64] |= std::uint64_t{1} << (cp % 64);
     return t;
 }
 
@@ -340,14 +345,14 @@ Utf8ForCp932 CheckUtf8ForCp932(std::string_view utf8)
         // Two- and three-byte sequences are what Japanese text is made of; a four-byte one is
         // beyond every CP932 character.
         if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && IsContinuation(p[1])) {
-            check.encodable = check.encodable && t.encodable[(b & 0x1Fu) << 6 | (p[1] & 0x3Fu)];
+            check.encodable = check.encodable && t.Encodable((b & 0x1Fu) << 6 | (p[1] & 0x3Fu));
             p += 2;
             continue;
         }
         const unsigned char low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
         if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && p[1] >= low && p[1] <= high && IsContinuation(p[2])) {
             check.encodable =
-                check.encodable && t.encodable[(b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)];
+                check.encodable && t.Encodable((b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu));
             p += 3;
             continue;
         }
