@@ -1,11 +1,14 @@
 #include "address/csv_encoding.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "core/cp932.h"
 #include "core/line_file.h"
@@ -78,22 +81,37 @@ struct PartCheck {
     }
 };
 
-// Files from this size on are checked in two halves side by side.
+// Files from this size on are checked in parts side by side, one for each processor the
+// program may use (at most four).
 constexpr long long kSplitSize = 4 << 20;
+constexpr int kMostParts = 4;
 
-// Where the second half of the file starts: after the first line feed from the middle on
-// (a line always starts there), or 0 when there is none near it.
-long long SecondHalf(const std::string& path, long long size)
+int UsableProcessors()
 {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return CPU_COUNT(&set);
+}
+
+// Where the parts of the file start: at 0, and after the first line feed from each
+// parts-th of the file on (a line always starts there) where there is one near it.
+std::vector<long long> PartStarts(const std::string& path, long long size, int parts)
+{
+    std::vector<long long> starts = {0};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 0;
-    char bytes[64 << 10];
-    const long long middle = size / 2;
-    const ssize_t n = ::pread(fd, bytes, sizeof bytes, static_cast<off_t>(middle));
+    if (fd < 0) return starts;
+    std::vector<char> bytes(64 << 10);
+    for (int part = 1; part < parts; ++part) {
+        const long long from = size / parts * part;
+        const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(from));
+        const std::string_view near(bytes.data(), n > 0 ? static_cast<size_t>(n) : 0);
+        const size_t feed = near.find('\n');
+        if (feed != std::string_view::npos && from + static_cast<long long>(feed) + 1 > starts.back())
+            starts.push_back(from + static_cast<long long>(feed) + 1);
+    }
     ::close(fd);
-    const std::string_view near(bytes, n > 0 ? static_cast<size_t>(n) : 0);
-    const size_t feed = near.find('\n');
-    return feed == std::string_view::npos ? 0 : middle + static_cast<long long>(feed) + 1;
+    return starts;
 }
 
 }  // namespace
@@ -104,23 +122,32 @@ CsvEncodingCheck CheckCsvEncoding(const std::string& path)
     LineReader whole(path);
     if (!whole.IsOpen()) return check;
     check.opened = true;
-    PartCheck first;
     const long long size = FileSize(path);
-    const long long half = size >= kSplitSize ? SecondHalf(path, size) : 0;
-    if (half > 0) {
-        // The lines of each half are their own, so the halves are checked side by side and
-        // the second one's findings are counted on after the first's.
-        PartCheck second;
-        second.fileStart = false;
-        // The second half reads on to the end, should the file have grown since.
-        LineReader firstHalf(path, 0, half), secondHalf(path, half, std::numeric_limits<long long>::max());
-        std::thread other([&] { second.Read(secondHalf); });
-        first.Read(firstHalf);
-        other.join();
-        first.Join(second);
-    } else {
-        first.Read(whole);
+    const int parts = size >= kSplitSize ? std::min(UsableProcessors(), kMostParts) : 1;
+    const std::vector<long long> starts =
+        parts > 1 ? PartStarts(path, size, parts) : std::vector<long long>{0};
+    // The lines of each part are their own, so the parts are checked side by side and each
+    // one's findings are counted on after those before it.
+    std::vector<PartCheck> checks(starts.size());
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < starts.size(); ++i) {
+        checks[i].fileStart = false;
+        // The last part reads on to the end, should the file have grown since.
+        const long long end = i + 1 < starts.size() ? starts[i + 1] : std::numeric_limits<long long>::max();
+        others.emplace_back([&, i, end] {
+            LineReader part(path, starts[i], end);
+            checks[i].Read(part);
+        });
     }
+    if (starts.size() > 1) {
+        LineReader part(path, 0, starts[1]);
+        checks[0].Read(part);
+    } else {
+        checks[0].Read(whole);
+    }
+    for (std::thread& other : others) other.join();
+    PartCheck& first = checks[0];
+    for (size_t i = 1; i < checks.size(); ++i) first.Join(checks[i]);
     check.readFailed = first.readFailed;
     check.notUtf8 = std::move(first.notUtf8);
     check.notCp932 = std::move(first.notCp932);
