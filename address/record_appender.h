@@ -31,10 +31,10 @@ public:
     std::int64_t LastLineAppended() const { return lastLine_; }
 
 private:
-    // 128 KiB: the block stays in the processor's cache until the kernel has copied it.
-    static constexpr size_t kBlockRecords = 1024;
+    // 1 MiB: few hand-overs between the threads, and each write large enough for the disk.
+    static constexpr size_t kBlockRecords = 2048;
     struct Block {
-        std::unique_ptr<char[]> bytes = std::make_unique<char[]>(kBlockRecords * kRecordSize);
+        std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kBlockRecords * kRecordSize);
         std::vector<std::int64_t> lines;  // the input line of each record
         std::int64_t written = 0;         // records of it the file took
     };

@@ -44,7 +44,8 @@ constexpr OneWayCode kOneWayCodes[] = {
 // The way back, built the first time a text is encoded: reading needs only the generated
 // tables, so a start that only reads never builds it.
 struct EncodeTables {
-    std::vector<unsigned short> encode = std::vector<unsigned short>(65536, 0);  // BMP -> CP932 code
+    // BMP -> CP932 code; "?" for a character CP932 lacks, which is what it is written as.
+    std::vector<unsigned short> encode = std::vector<unsigned short>(65536, '?');
     std::vector<unsigned char> encodable = std::vector<unsigned char>(65536, 0);
     // The same as bits: 8 KB, which a check of a whole file finds in the fastest cache.
     std::vector<std::uint64_t> encodableBits = std::vector<std::uint64_t>(65536 / 64, 0);
@@ -67,7 +68,7 @@ std::unique_ptr<EncodeTables> BuildEncodeTables()
     for (int i = 0; i < kCp932EncodingExceptionCount; ++i) {
         const Cp932Encoding& e = kCp932EncodingExceptions[i];
         const bool writable = e.code <= 0xFFFF;
-        t->encode[e.codePoint] = writable ? static_cast<unsigned short>(e.code) : 0;
+        t->encode[e.codePoint] = writable ? static_cast<unsigned short>(e.code) : '?';
         t->encodable[e.codePoint] = writable ? 1 : 0;
     }
     // Characters that no CP932 code reads as, but that macOS, phones and spreadsheets write
@@ -300,13 +301,13 @@ void AppendCp932(std::string_view utf8, std::string& out)
             cp = NextCodePoint(utf8, i);
             p = begin + i;
         }
-        if (cp <= 0xFFFF && t.encodable[cp]) {
-            const unsigned short code = t.encode[cp];
-            if (code > 0xFF) *put++ = static_cast<char>(code >> 8);
-            *put++ = static_cast<char>(code & 0xFF);
-        } else {
-            *put++ = '?';
-        }
+        // Both bytes of a code are stored, and the output moves on by one for a single byte:
+        // the output is never ahead of the input and has room for twice it.
+        const unsigned code = cp <= 0xFFFF ? t.encode[cp] : '?';
+        const bool pair = code > 0xFF;
+        put[0] = static_cast<char>(pair ? code >> 8 : code);
+        put[1] = static_cast<char>(code & 0xFF);
+        put += pair ? 2 : 1;
     }
     out.resize(static_cast<size_t>(put - out.data()));
 }
