@@ -6,6 +6,7 @@
 #include "address/append_from_lines.h"
 #include "address/birthday_forms.h"
 #include "address/csv_line.h"
+#include "address/csv_read_ahead.h"
 #include "address/csv_records.h"
 #include "core/cp932.h"
 #include "core/text.h"
@@ -45,43 +46,21 @@ public:
         return true;
     }
 
-    // Reads the next record for the import and its values, which Values gives: the import's
-    // own fifteen columns as views (into the record or the mapper's own storage, valid until
-    // the next call), so that they go into their slots without a copy, and each line is
-    // looked at once for its values and whether a quoted value goes on over its end.
-    LineRead Read(CsvRecordReader& reader)
+    // The same as views, into the record or the mapper's own storage, valid until the next
+    // call: the import's own fifteen columns go into their slots without a copy.
+    bool ToValues(std::string_view record, RawFieldViews& values)
     {
-        std::string_view record;
-        if (layout_ || first_) {
-            // A spreadsheet's columns are joined into fields; the first record may start with
-            // a byte order mark in front of its first quote.
-            const LineRead read = reader.Next(record);
-            if (read == LineRead::Line)
-                gives_ = layout_ ? ToFields(record, fields_) : (ParseOwn(record), true);
-            return read;
-        }
-        const LineRead read = reader.NextLine(record);
-        if (read != LineRead::Line) return read;
-        gives_ = true;
-        bool inside = ParseOwn(record);
-        // The conversion keeps every quote and comma in place, except where a UTF-8 sequence
-        // cut off by the line's end takes in the bytes after it: then the line itself tells.
-        if (encoding_ != CsvEncoding::Cp932 && MayEndInCutSequence(record)) inside = EndsInsideQuotes(record);
-        if (!inside) return read;
-        const LineRead joined = reader.JoinLines(record);
-        if (joined == LineRead::Line) ParseOwn(record);
-        return joined;
-    }
-
-    // False for a record that gives no new record (the header row).
-    bool Values(RawFieldViews& values)
-    {
-        if (!gives_) return false;
-        if (!layout_) {
-            values = values_;
+        if (layout_) {
+            if (!ToFields(record, fields_)) return false;
+            for (int i = 0; i < kAddressFieldCount; ++i) values[i] = fields_.values[i];
             return true;
         }
-        for (int i = 0; i < kAddressFieldCount; ++i) values[i] = fields_.values[i];
+        ParseCsvLineViews(ToCp932(record), values, unescaped_);
+        std::string_view& birthday = values[static_cast<int>(AddressField::Birthday)];
+        if (auto digits = DigitsOfLongBirthday(birthday)) {
+            birthday_ = std::move(*digits);
+            birthday = birthday_;
+        }
         return true;
     }
 
@@ -106,34 +85,10 @@ private:
         return BirthdayDigits(Cp932Text(birthday));
     }
 
-    // The own columns of a record into values_; returns whether the record ends inside a
-    // quoted value.
-    bool ParseOwn(std::string_view record)
-    {
-        const bool inside = ParseCsvLineViews(ToCp932(record), values_, unescaped_);
-        std::string_view& birthday = values_[static_cast<int>(AddressField::Birthday)];
-        if (auto digits = DigitsOfLongBirthday(birthday)) {
-            birthday_ = std::move(*digits);
-            birthday = birthday_;
-        }
-        return inside;
-    }
-
-    // Whether one of the last three bytes may start a UTF-8 sequence that the line's end
-    // cuts off.
-    static bool MayEndInCutSequence(std::string_view line)
-    {
-        const std::string_view tail = line.substr(line.size() < 3 ? 0 : line.size() - 3);
-        return std::any_of(tail.begin(), tail.end(),
-                           [](char c) { return static_cast<unsigned char>(c) >= 0xC0; });
-    }
-
     CsvEncoding encoding_;
     const CsvLayout* layout_;
     std::string converted_, unescaped_, birthday_;
     AddressFields fields_;
-    RawFieldViews values_;
-    bool gives_ = false;
     bool first_ = true;
 };
 
@@ -142,7 +97,7 @@ private:
 BatchResult ImportCsv(AddressFile& file, const std::string& csvPath, const ProgressFunction& progress,
                       CsvEncoding encoding, const CsvLayout* layout)
 {
-    CsvRecordReader reader(csvPath);
+    CsvRecordReadAhead reader(csvPath);
     if (!reader.IsOpen()) {
         BatchResult result;
         result.opened = false;
@@ -150,8 +105,9 @@ BatchResult ImportCsv(AddressFile& file, const std::string& csvPath, const Progr
     }
     RecordMapper mapper(encoding, layout);
     return AppendFromRecords(
-        file, [&reader, &mapper](std::string_view&) { return mapper.Read(reader); },
-        [&mapper](std::string_view, RawFieldViews& values) { return mapper.Values(values); }, progress);
+        file, [&reader](std::string_view& record) { return reader.Next(record); },
+        [&mapper](std::string_view record, RawFieldViews& values) { return mapper.ToValues(record, values); },
+        progress);
 }
 
 CsvPreview PreviewCsv(const std::string& csvPath, CsvEncoding encoding, size_t maxRows)

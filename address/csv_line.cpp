@@ -1,6 +1,5 @@
 #include "address/csv_line.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -202,7 +201,7 @@ private:
 
 }  // namespace
 
-bool ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string& unescaped)
+void ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string& unescaped)
 {
     unescaped.clear();
     // Values taken out of their quotes are never longer than the line: no view into
@@ -210,17 +209,16 @@ bool ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string
     unescaped.reserve(line.size());
     Separators separators(line);
     size_t at = 0;
-    // Empties the values after the one at index, the last read; returns what the walk says.
-    const auto lastRead = [&values](size_t index, bool inside) {
+    // Empties the values after the one at index, the last one the line has.
+    const auto lastRead = [&values](size_t index) {
         for (size_t i = index + 1; i < values.size(); ++i) values[i] = {};
-        return inside;
     };
     for (size_t index = 0; index < values.size(); ++index) {
         std::string_view& value = values[index];
         if (at >= line.size() || line[at] != '"') {
             const size_t comma = separators.NextComma(at);
             value = line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
-            if (comma == std::string_view::npos) return lastRead(index, false);
+            if (comma == std::string_view::npos) return lastRead(index);
             at = comma + 1;
             continue;
         }
@@ -235,14 +233,13 @@ bool ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string
         } else {
             value = line.substr(at, quote == std::string_view::npos ? std::string_view::npos : quote - at);
         }
-        if (quote == std::string_view::npos) return lastRead(index, true);
+        if (quote == std::string_view::npos) return lastRead(index);
         at = quote + 1;
         if (at < line.size() && line[at] == ',')
             ++at;
         else if (at >= line.size())
-            return lastRead(index, false);
+            return lastRead(index);
     }
-    return EndsInsideQuotes(line.substr(std::min(at, line.size())));
 }
 
 bool EndsInsideQuotes(std::string_view record)

@@ -4,23 +4,12 @@
 
 LineRead CsvRecordReader::Next(std::string_view& record)
 {
-    const LineRead first = NextLine(record);
+    firstLine_ = nextLine_;
+    const LineRead first = lines_.Next(record);
     if (first != LineRead::Line) return first;
+    ++nextLine_;
     // A quote cannot open inside a line without one, so most lines need no more look.
     if (record.find('"') == std::string_view::npos || !EndsInsideQuotes(record)) return LineRead::Line;
-    return JoinLines(record);
-}
-
-LineRead CsvRecordReader::NextLine(std::string_view& line)
-{
-    firstLine_ = nextLine_;
-    const LineRead read = lines_.Next(line);
-    if (read == LineRead::Line) ++nextLine_;
-    return read;
-}
-
-LineRead CsvRecordReader::JoinLines(std::string_view& record)
-{
     joined_.assign(record);
     std::string_view line;
     for (int joined = 1; joined < kMaxJoinedLines && EndsInsideQuotes(joined_); ++joined) {

@@ -16,11 +16,6 @@ public:
     bool IsOpen() const { return lines_.IsOpen(); }
     // The view stays valid until the next call.
     LineRead Next(std::string_view& record);
-    // The same in two steps, for a caller that reads every line's values anyway and so
-    // learns whether the line ends inside a quoted value (as EndsInsideQuotes tells): the
-    // next line alone, and after it, when it does, the whole record it starts.
-    LineRead NextLine(std::string_view& line);
-    LineRead JoinLines(std::string_view& record);
     // The line of the file the last record started on, counted from 1.
     std::int64_t FirstLine() const { return firstLine_; }
 
