@@ -35,7 +35,7 @@ private:
     void ReadBatches();
     // Records are handed over in batches of about this many bytes, at most kAhead of them
     // waiting: the memory stays the same however long the file is.
-    static constexpr size_t kBatchBytes = 256 << 10;
+    static constexpr size_t kBatchBytes = 128 << 10;
     static constexpr size_t kAhead = 2;
     CsvRecordReader reader_;
     std::mutex mutex_;

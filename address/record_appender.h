@@ -31,8 +31,8 @@ public:
     std::int64_t LastLineAppended() const { return lastLine_; }
 
 private:
-    // 1 MiB: few hand-overs between the threads, and each write large enough for the disk.
-    static constexpr size_t kBlockRecords = 2048;
+    // 512 KiB: few hand-overs between the threads, and each write large enough for the disk.
+    static constexpr size_t kBlockRecords = 1024;
     struct Block {
         std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kBlockRecords * kRecordSize);
         std::vector<std::int64_t> lines;  // the input line of each record

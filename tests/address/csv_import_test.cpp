@@ -106,3 +106,24 @@ TEST_F(CsvImportTest, WritesTheRecordsOfThePlainReading)
         ASSERT_EQ(ReadBytes("OUT.DAT"), expected);
     }
 }
+
+// The reading ahead ends with the import, however it ends: a read that fails is told as
+// such, and a stop leaves only the records before it.
+TEST_F(CsvImportTest, AReadThatFailsOrAStopEndsTheImportWhereItIs)
+{
+    AddressFile file;
+    ASSERT_TRUE(file.Open("OUT.DAT"));
+    // The kernel lists this file as a plain empty file, but reading it fails.
+    const BatchResult failed = ImportCsv(file, "/proc/self/mem");
+    EXPECT_TRUE(failed.readFailed);
+    EXPECT_EQ(failed.records, 0);
+
+    std::string csv;
+    for (int i = 1; i <= 20000; ++i) csv += ",," + std::to_string(i) + "\r\n";
+    WriteBytes("IN.CSV", csv);
+    const BatchResult stopped = ImportCsv(file, "IN.CSV", [](std::int64_t) { return false; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.readFailed);
+    EXPECT_EQ(stopped.records, 1);
+    EXPECT_EQ(file.RecordCount(), 1);
+}
