@@ -18,10 +18,11 @@ BatchResult AppendFromLines(AddressFile& file, const std::string& path, const Li
 
 namespace {
 
-// Appends the record add(record, appender, line) makes of each record next gives, as long
-// as add returns true (false once a write failed).
-template <typename Add>
-BatchResult AppendEach(AddressFile& file, const NextRecord& next, const ProgressFunction& progress, Add&& add)
+// Appends a record for each record next gives that toValues(record, values) turns into
+// values (Values: AddressFields or RawFieldViews).
+template <typename Values, typename ToValues>
+BatchResult AppendEach(AddressFile& file, const NextRecord& next, const ToValues& toValues,
+                       const ProgressFunction& progress)
 {
     BatchResult result;
     if (!file.IsOpen()) {
@@ -31,11 +32,12 @@ BatchResult AppendEach(AddressFile& file, const NextRecord& next, const Progress
     RecordAppender appender(file);
     ProgressThrottle report(progress);
     std::string_view line;
+    Values values;
     bool writing = true;
     LineRead read = LineRead::Line;
     while (writing && (read = next(line)) == LineRead::Line) {
         ++result.linesRead;
-        writing = add(line, appender, result.linesRead);
+        if (toValues(line, values)) writing = appender.Add(values, result.linesRead);
         if (writing && !report(result.linesRead)) result.stopped = true;
         if (result.stopped) break;
     }
@@ -53,19 +55,11 @@ BatchResult AppendEach(AddressFile& file, const NextRecord& next, const Progress
 BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const LineToFields& toFields,
                               const ProgressFunction& progress)
 {
-    AddressFields fields;
-    return AppendEach(file, next, progress,
-                      [&](std::string_view line, RecordAppender& appender, std::int64_t number) {
-                          return !toFields(line, fields) || appender.Add(fields, number);
-                      });
+    return AppendEach<AddressFields>(file, next, toFields, progress);
 }
 
 BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const RecordToValues& toValues,
                               const ProgressFunction& progress)
 {
-    RawFieldViews values;
-    return AppendEach(file, next, progress,
-                      [&](std::string_view line, RecordAppender& appender, std::int64_t number) {
-                          return !toValues(line, values) || appender.Add(values, number);
-                      });
+    return AppendEach<RawFieldViews>(file, next, toValues, progress);
 }
