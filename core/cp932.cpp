@@ -92,27 +92,27 @@ const EncodeTables& GetEncodeTables()
     return *tables;
 }
 
-// One bit for each lead and trail byte pair that is a character, the generated table's
-// 47 KB in 3 KB, so that checking a file's bytes keeps them in the fastest cache.
+// One bit for each pair of bytes that is a character, 8 KB in all against the generated
+// table's 47 KB, so that checking a file's bytes keeps them in the fastest cache; indexed by
+// the bytes themselves, so that no range is checked first.
 class PairBits {
 public:
     PairBits()
     {
         for (unsigned row = 0; row < kCp932Leads; ++row)
             for (unsigned column = 0; column < kCp932Trails; ++column)
-                if (kCp932Double[row][column] != 0)
-                    bits_[row][column / 64] |= std::uint64_t{1} << (column % 64);
+                if (kCp932Double[row][column] != 0) {
+                    const unsigned trail = column + kFirstTrail;
+                    bits_[row + kFirstLead][trail / 64] |= std::uint64_t{1} << (trail % 64);
+                }
     }
-    bool IsCharacter(unsigned lead, unsigned trail) const
+    bool IsCharacter(unsigned char lead, unsigned char trail) const
     {
-        const unsigned row = lead - kFirstLead;
-        const unsigned column = trail - kFirstTrail;
-        return row < kCp932Leads && column < kCp932Trails &&
-               (bits_[row][column / 64] >> (column % 64) & 1) != 0;
+        return (bits_[lead][trail / 64] >> (trail % 64) & 1) != 0;
     }
 
 private:
-    std::uint64_t bits_[kCp932Leads][(kCp932Trails + 63) / 64] = {};
+    std::uint64_t bits_[256][4] = {};
 };
 
 const PairBits& GetPairBits()
