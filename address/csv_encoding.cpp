@@ -63,7 +63,8 @@ struct PartCheck {
         std::string_view line;
         LineRead read;
         while ((read = reader.Next(line)) == LineRead::Line) Line(line);
-        readFailed = read == LineRead::Error;
+        // A part that cannot be opened again (the file was replaced meanwhile) is not read.
+        readFailed = read == LineRead::Error || !reader.IsOpen();
     }
 
     // The lines of a later part after these.
