@@ -29,6 +29,12 @@ constexpr int kShownChars = 20;
 class RecordMapper {
 public:
     RecordMapper(CsvEncoding encoding, const CsvLayout* layout) : encoding_(encoding), layout_(layout) {}
+    // For records that come in CP932 already, the first without its byte order mark.
+    struct Cp932Records {};
+    RecordMapper(Cp932Records, const CsvLayout* layout)
+        : encoding_(CsvEncoding::Cp932), layout_(layout), markPending_(false)
+    {
+    }
 
     // False for a record that gives no new record (the header row).
     bool ToFields(std::string_view record, AddressFields& fields)
@@ -68,8 +74,8 @@ private:
     // The record in CP932, without the byte order mark in front of the first.
     std::string_view ToCp932(std::string_view record)
     {
-        if (first_) record = WithoutUtf8Bom(record);
-        first_ = false;
+        if (markPending_) record = WithoutUtf8Bom(record);
+        markPending_ = first_ = false;
         if (encoding_ == CsvEncoding::Cp932) return record;
         converted_.clear();
         AppendCp932(record, converted_);
@@ -89,7 +95,8 @@ private:
     const CsvLayout* layout_;
     std::string converted_, unescaped_, birthday_;
     AddressFields fields_;
-    bool first_ = true;
+    bool first_ = true;        // the first record is still to come (a header row)
+    bool markPending_ = true;  // a byte order mark in front of it is still to be removed
 };
 
 }  // namespace
@@ -97,13 +104,14 @@ private:
 BatchResult ImportCsv(AddressFile& file, const std::string& csvPath, const ProgressFunction& progress,
                       CsvEncoding encoding, const CsvLayout* layout)
 {
-    CsvRecordReadAhead reader(csvPath);
+    // The reading thread also converts the records, so that the two threads share the work.
+    CsvRecordReadAhead reader(csvPath, encoding);
     if (!reader.IsOpen()) {
         BatchResult result;
         result.opened = false;
         return result;
     }
-    RecordMapper mapper(encoding, layout);
+    RecordMapper mapper(RecordMapper::Cp932Records{}, layout);
     return AppendFromRecords(
         file, [&reader](std::string_view& record) { return reader.Next(record); },
         [&mapper](std::string_view record, RawFieldViews& values) { return mapper.ToValues(record, values); },

@@ -1,6 +1,9 @@
 #include "address/csv_read_ahead.h"
 
-CsvRecordReadAhead::CsvRecordReadAhead(const std::string& path) : reader_(path)
+#include "core/cp932.h"
+
+CsvRecordReadAhead::CsvRecordReadAhead(const std::string& path, CsvEncoding encoding)
+    : reader_(path), encoding_(encoding)
 {
     if (reader_.IsOpen()) thread_ = std::thread([this] { ReadBatches(); });
 }
@@ -37,7 +40,7 @@ LineRead CsvRecordReadAhead::Next(std::string_view& record)
 
 void CsvRecordReadAhead::ReadBatches()
 {
-    for (;;) {
+    for (bool first = true;;) {
         Batch batch;
         {
             std::unique_lock lock(mutex_);
@@ -53,7 +56,12 @@ void CsvRecordReadAhead::ReadBatches()
         std::string_view record;
         LineRead read = LineRead::Line;
         while (batch.bytes.size() < kBatchBytes && (read = reader_.Next(record)) == LineRead::Line) {
-            batch.bytes.append(record);
+            if (first) record = WithoutUtf8Bom(record);
+            first = false;
+            if (encoding_ == CsvEncoding::Cp932)
+                batch.bytes.append(record);
+            else
+                AppendCp932(record, batch.bytes);
             batch.ends.push_back(batch.bytes.size());
         }
         batch.after = read;

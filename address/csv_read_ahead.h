@@ -8,14 +8,16 @@
 #include <thread>
 #include <vector>
 
+#include "address/csv_encoding.h"
 #include "address/csv_records.h"
 
-// The records of a CSV file as CsvRecordReader gives them, read by a thread of its own a few
-// blocks ahead of the caller: finding where the records end (a walk over every quoted line)
-// overlaps with what the caller does with them.
+// The records of a CSV file as CsvRecordReader gives them, in CP932 (converted from UTF-8 as
+// the import converts them) and the first without a byte order mark in front, read by a
+// thread of its own a few blocks ahead of the caller: finding where the records end (a walk
+// over every quoted line) and converting them overlap with what the caller does with them.
 class CsvRecordReadAhead {
 public:
-    explicit CsvRecordReadAhead(const std::string& path);
+    CsvRecordReadAhead(const std::string& path, CsvEncoding encoding);
     // Stops the reading thread, wherever it is.
     ~CsvRecordReadAhead();
     CsvRecordReadAhead(const CsvRecordReadAhead&) = delete;
@@ -38,6 +40,7 @@ private:
     static constexpr size_t kBatchBytes = 128 << 10;
     static constexpr size_t kAhead = 2;
     CsvRecordReader reader_;
+    CsvEncoding encoding_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Batch> ready_;
