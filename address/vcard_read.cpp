@@ -1,6 +1,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 
@@ -39,35 +40,61 @@ bool EqualsUpper(std::string_view text, std::string_view upper)
     return true;
 }
 
+// One content line in parts. It is read again for every line: its strings keep their room,
+// so that a line costs no allocation.
 struct Property {
-    std::string name;                                         // upper case, without group
-    std::vector<std::pair<std::string, std::string>> params;  // upper-case names
-    std::string value;                                        // raw, still escaped
+    struct Parameter {
+        std::string name;  // upper case
+        std::string value;
+    };
+    std::string name;   // upper case, without group
+    std::string value;  // raw, still escaped
+
+    void Clear() { paramCount_ = 0; }
+    void AddParam(std::string_view upperName, std::string_view value)
+    {
+        if (paramCount_ == params_.size()) params_.emplace_back();
+        Parameter& param = params_[paramCount_++];
+        param.name.assign(upperName);
+        param.value.assign(value);
+        if (param.value.find('"') != std::string::npos)
+            param.value.erase(std::remove(param.value.begin(), param.value.end(), '"'), param.value.end());
+    }
+    std::string& LastParamName() { return params_[paramCount_ - 1].name; }
 
     bool HasParam(std::string_view name, std::string_view value) const
     {
-        for (const auto& [n, v] : params)
-            if (n == name && EqualsUpper(v, value)) return true;
+        for (size_t i = 0; i < paramCount_; ++i)
+            if (params_[i].name == name && EqualsUpper(params_[i].value, value)) return true;
         return false;
     }
     // Every value of the parameter, joined by the separator.
     std::string Param(std::string_view name, std::string_view separator = ",") const
     {
         std::string joined;
-        for (const auto& [n, v] : params) {
-            if (n != name) continue;
+        for (size_t i = 0; i < paramCount_; ++i) {
+            if (params_[i].name != name) continue;
             if (!joined.empty()) joined += separator;
-            joined += v;
+            joined += params_[i].value;
         }
         return joined;
     }
+
+private:
+    std::vector<Parameter> params_;  // the first paramCount_ are this line's
+    size_t paramCount_ = 0;
 };
+
+void UpperInPlace(std::string& text)
+{
+    for (char& c : text) c = UpperAscii(c);
+}
 
 // One parameter "NAME=value,value" (or a bare TYPE value of vCard 2.1) into the property.
 void AddParam(Property& property, std::string_view part)
 {
     const size_t equals = part.find('=');
-    const std::string key = equals == std::string_view::npos ? "TYPE" : Upper(part.substr(0, equals));
+    const std::string_view key = equals == std::string_view::npos ? "TYPE" : part.substr(0, equals);
     const std::string_view values = equals == std::string_view::npos ? part : part.substr(equals + 1);
     // A parameter may list several values, each possibly quoted.
     size_t start = 0;
@@ -78,18 +105,17 @@ void AddParam(Property& property, std::string_view part)
             if (values[end] == '"') inQuotes = !inQuotes;
             ++end;
         }
-        std::string value(values.substr(start, end - start));
-        if (value.find('"') != std::string::npos)
-            value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-        property.params.emplace_back(key, std::move(value));
+        property.AddParam(key, values.substr(start, end - start));
+        UpperInPlace(property.LastParamName());
         start = end + 1;
     }
 }
 
-// Splits "group.NAME;param=value;TYPE:value" (no folding left) into its parts.
-std::optional<Property> SplitContentLine(std::string_view line)
+// Splits "group.NAME;param=value;TYPE:value" (no folding left) into the property; false for a
+// line without a value.
+bool SplitContentLine(std::string_view line, Property& property)
 {
-    Property property;
+    property.Clear();
     bool quoted = false, named = false;
     size_t partStart = 0;
     for (size_t i = 0; i < line.size(); ++i) {
@@ -101,18 +127,19 @@ std::optional<Property> SplitContentLine(std::string_view line)
             std::string_view name = part;
             if (const size_t dot = name.rfind('.'); dot != std::string_view::npos)
                 name.remove_prefix(dot + 1);
-            property.name = Upper(name);
+            property.name.assign(name);
+            UpperInPlace(property.name);
             named = true;
         } else {
             AddParam(property, part);
         }
         partStart = i + 1;
         if (c == ':') {
-            property.value = std::string(line.substr(i + 1));
-            return property;
+            property.value.assign(line.substr(i + 1));
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 int HexDigit(char c)
@@ -123,26 +150,28 @@ int HexDigit(char c)
     return -1;
 }
 
-std::string DecodeQuotedPrintable(std::string_view text)
+// Decodes in place: the decoded text is never longer, and each byte is read before its
+// place is written.
+void DecodeQuotedPrintable(std::string& text)
 {
-    std::string out;
+    size_t out = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const bool escape = text[i] == '=' && i + 2 < text.size();
         const int high = escape ? HexDigit(text[i + 1]) : -1;
         const int low = escape ? HexDigit(text[i + 2]) : -1;
         if (high >= 0 && low >= 0) {
-            out.push_back(static_cast<char>(high * 16 + low));
+            text[out++] = static_cast<char>(high * 16 + low);
             i += 2;
         } else if (!(text[i] == '=' && i + 1 == text.size())) {  // a soft line break left at the end
-            out.push_back(text[i]);
+            text[out++] = text[i];
         }
     }
-    return out;
+    text.resize(out);
 }
 
 bool IsValidUtf8(std::string_view text)
 {
-    for (size_t i = 0; i < text.size();) {
+    for (size_t i = SkipAscii(text, 0); i < text.size(); i = SkipAscii(text, i)) {
         const size_t length = Utf8SequenceLength(text, i);
         if (length == 0) return false;
         i += length;
@@ -201,13 +230,22 @@ std::string ToUtf8(std::string bytes, const std::string& charset)
     return RepairUtf8(ConvertWithIconv(bytes, name));
 }
 
+// The same in place; text that is UTF-8 already, the usual value, is left where it is.
+void ToUtf8InPlace(std::string& bytes, const std::string& charset)
+{
+    if (charset.empty() && IsValidUtf8(bytes)) return;
+    bytes = ToUtf8(std::move(bytes), charset);
+}
+
 // Removes the backslash escapes of a text value (\n and \N are line breaks). vCard 2.1 has
 // no escapes but the one of a semicolon inside a structured value: a 2.1 text keeps its
 // backslashes (a path such as C:\temp\new).
-std::string Unescape(std::string_view text, bool v21 = false)
+void AppendUnescaped(std::string& out, std::string_view text, bool v21)
 {
-    if (v21 || text.find('\\') == std::string_view::npos) return std::string(text);
-    std::string out;
+    if (v21 || text.find('\\') == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char next = text[++i];
@@ -216,49 +254,83 @@ std::string Unescape(std::string_view text, bool v21 = false)
             out.push_back(text[i]);
         }
     }
+}
+
+std::string Unescape(std::string_view text, bool v21 = false)
+{
+    std::string out;
+    AppendUnescaped(out, text, v21);
     return out;
 }
 
-// The components of a structured value (N, ADR), split at unescaped semicolons.
-std::vector<std::string> Components(std::string_view text, bool v21 = false)
-{
-    std::vector<std::string> parts;
-    if (text.find('\\') == std::string_view::npos) {
-        // The usual value: no escapes, parts cut at every semicolon.
-        for (size_t start = 0;;) {
-            const size_t end = text.find(';', start);
-            parts.emplace_back(text.substr(start, end - start));
-            if (end == std::string_view::npos) return parts;
-            start = end + 1;
+// The components of a structured value (N, ADR), split at unescaped semicolons. The list is
+// split again for every value, its strings keeping their room.
+class Components {
+public:
+    void Split(std::string_view text, bool v21)
+    {
+        count_ = 0;
+        if (text.find('\\') == std::string_view::npos) {
+            // The usual value: no escapes, parts cut at every semicolon.
+            for (size_t start = 0;;) {
+                const size_t end = text.find(';', start);
+                Add().assign(text.substr(start, end - start));
+                if (end == std::string_view::npos) return;
+                start = end + 1;
+            }
         }
-    }
-    parts.emplace_back();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (!v21 || text[i + 1] == ';')) {
-            parts.back().append(text.substr(v21 ? i + 1 : i, v21 ? 1 : 2));
-            ++i;
-        } else if (text[i] == ';') {
-            parts.emplace_back();
-        } else {
-            parts.back().push_back(text[i]);
+        std::string* part = &Add();
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && i + 1 < text.size() && (!v21 || text[i + 1] == ';')) {
+                part->append(text.substr(v21 ? i + 1 : i, v21 ? 1 : 2));
+                ++i;
+            } else if (text[i] == ';') {
+                part = &Add();
+            } else {
+                part->push_back(text[i]);
+            }
         }
+        if (!v21)
+            for (size_t k = 0; k < count_; ++k) parts_[k] = Unescape(parts_[k]);
     }
-    if (!v21)
-        for (std::string& part : parts) part = Unescape(part);
-    return parts;
-}
+    size_t size() const { return count_; }
+    // The component, or an empty text past the last one.
+    const std::string& operator[](size_t index) const
+    {
+        static const std::string empty;
+        return index < count_ ? parts_[index] : empty;
+    }
 
-std::string Component(const std::vector<std::string>& parts, size_t index)
+private:
+    std::string& Add()
+    {
+        if (count_ == parts_.size()) parts_.emplace_back();
+        std::string& part = parts_[count_++];
+        part.clear();
+        return part;
+    }
+    std::vector<std::string> parts_;
+    size_t count_ = 0;
+};
+
+void MakeOneLine(std::string& text)
 {
-    return index < parts.size() ? parts[index] : std::string();
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
 }
 
 std::string OneLine(std::string text)
 {
-    if (text.find('\n') == std::string::npos && text.find('\r') == std::string::npos) return text;
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
+    MakeOneLine(text);
     return text;
+}
+
+// out = OneLine(Unescape(text, v21)), in out's own room.
+void AssignOneLine(std::string& out, std::string_view text, bool v21)
+{
+    out.clear();
+    AppendUnescaped(out, text, v21);
+    MakeOneLine(out);
 }
 
 // 1999-12-25, 19991225, 1999-12-25T10:00:00 and --1225 (no year) as the address book's
@@ -286,45 +358,56 @@ bool HasNonAscii(std::string_view text)
 // The address line of an ADR value (post office box; extended; street; locality; region;
 // postal code; country). A Japanese address runs from the prefecture down without blanks,
 // the building after a blank; others keep their own order, parts separated by commas.
-std::string AddressLine(const std::vector<std::string>& parts)
+void AssignAddressLine(std::string& out, const Components& parts)
 {
-    const std::string& box = Component(parts, 0);
-    const std::string& extended = Component(parts, 1);
-    const std::string& street = Component(parts, 2);
-    const std::string& locality = Component(parts, 3);
-    const std::string& region = Component(parts, 4);
-    std::string country = Component(parts, 6);
-    if (country == "日本" || Upper(country) == "JAPAN" || Upper(country) == "JP") country.clear();
-    if (HasNonAscii(street + locality + region))
-        return JoinNonEmpty({region + locality + street, extended, box, country}, " ");
-    return JoinNonEmpty({box, extended, street, locality, region, country}, ", ");
+    const std::string& box = parts[0];
+    const std::string& extended = parts[1];
+    const std::string& street = parts[2];
+    const std::string& locality = parts[3];
+    const std::string& region = parts[4];
+    std::string_view country = parts[6];
+    if (country == "日本" || EqualsUpper(country, "JAPAN") || EqualsUpper(country, "JP")) country = {};
+    if (HasNonAscii(street) || HasNonAscii(locality) || HasNonAscii(region))
+        JoinNonEmptyInto(out, {region + locality + street, extended, box, country}, " ");
+    else
+        JoinNonEmptyInto(out, {box, extended, street, locality, region, country}, ", ");
 }
 
 // Puts the note lines into the four note slots, a line too long for one slot going on in
-// the next; what is left over is returned.
-std::string FillNotes(const std::string& notes, AddressFields& fields)
+// the next; true when some text is left over.
+bool FillNotes(std::string_view notes, AddressFields& fields, int width)
 {
-    const int width = SlotWidth(AddressField::Notes1);
     int slot = 0;
-    std::string rest;
+    bool left = false;
     size_t start = 0;
     while (start <= notes.size() && !notes.empty()) {
         size_t end = notes.find('\n', start);
-        if (end == std::string::npos) end = notes.size();
-        std::string line = notes.substr(start, end - start);
+        if (end == std::string_view::npos) end = notes.size();
+        std::string_view line = notes.substr(start, end - start);
         start = end + 1;
         while (true) {
             if (slot == kVcardNoteSlots) {
-                rest += (rest.empty() ? "" : " ") + line;
+                left = left || !line.empty();
                 break;
             }
-            const std::string piece = CutToWidth(line, width);
-            fields.values[static_cast<int>(AddressField::Notes1) + slot++] = piece;
-            line.erase(0, piece.size());
-            if (line.empty() || piece.empty()) break;
+            std::string& field = fields.values[static_cast<int>(AddressField::Notes1) + slot++];
+            field = CutToWidth(line, width);
+            line.remove_prefix(field.size());
+            if (line.empty() || field.empty()) break;
         }
     }
-    return rest;
+    return left;
+}
+
+// The byte widths of the record's slots, looked up once.
+const std::array<int, kAddressFieldCount>& SlotWidths()
+{
+    static const std::array<int, kAddressFieldCount> widths = [] {
+        std::array<int, kAddressFieldCount> w{};
+        for (int i = 0; i < kAddressFieldCount; ++i) w[i] = SlotWidth(static_cast<AddressField>(i));
+        return w;
+    }();
+    return widths;
 }
 
 void Report(VcardContact& contact, std::string text)
@@ -411,68 +494,79 @@ public:
     // checkFields: also list what the record cannot hold (the listing pass).
     explicit CardReader(bool checkFields) : checkFields_(checkFields) {}
 
+    // Reads the property's value in place.
     void Take(Property& property, std::vector<VcardContact>& embedded)
     {
         // A view compares its length first: most names are told apart without reading them.
         const std::string_view name = property.name;
-        std::string value = std::move(property.value);
+        std::string& value = property.value;
         if (property.HasParam("ENCODING", "QUOTED-PRINTABLE") ||
             property.HasParam("TYPE", "QUOTED-PRINTABLE"))
-            value = DecodeQuotedPrintable(value);
-        value = ToUtf8(std::move(value), property.Param("CHARSET"));
+            DecodeQuotedPrintable(value);
+        ToUtf8InPlace(value, property.Param("CHARSET"));
         AddressFields& f = contact_.fields;
         const bool v = v21_;
         if (name == "VERSION") {
             v21_ = value.rfind("2.", 0) == 0;
         } else if (name == "FN") {
-            if (fn_.empty()) fn_ = OneLine(Unescape(value, v));
+            if (fn_.empty()) AssignOneLine(fn_, value, v);
         } else if (name == "N") {
-            const auto parts = Components(value, v);
-            nameFromN_ = OneLine(JoinNonEmpty({Component(parts, 0), Component(parts, 1)}, " "));
+            parts_.Split(value, v);
+            JoinNonEmptyInto(nameFromN_, {parts_[0], parts_[1]}, " ");
+            MakeOneLine(nameFromN_);
             if (const std::string sortAs = property.Param("SORT-AS", ","); !sortAs.empty())
                 sortAs_ = OneLine(ReadingOfParts(ToUtf8(sortAs, property.Param("CHARSET"))));
         } else if (name == "SORT-STRING") {
             // vCard 3.0's reading of the whole name.
             if (sortAs_.empty()) sortAs_ = OneLine(ReadingOfParts(Unescape(value, v)));
         } else if (name == "X-PHONETIC-LAST-NAME" || name == "X-FURIGANA-LAST-NAME") {
-            phoneticLast_ = OneLine(Unescape(value, v));
+            AssignOneLine(phoneticLast_, value, v);
         } else if (name == "X-PHONETIC-FIRST-NAME" || name == "X-FURIGANA-FIRST-NAME") {
-            phoneticFirst_ = OneLine(Unescape(value, v));
+            AssignOneLine(phoneticFirst_, value, v);
         } else if (name == "SOUND" && property.HasParam("TYPE", "X-IRMC-N")) {
             // Japanese phones write the reading of N this way, in its components.
-            const auto parts = Components(value, v);
-            irmcReading_ = OneLine(JoinNonEmpty({Component(parts, 0), Component(parts, 1)}, " "));
+            parts_.Split(value, v);
+            JoinNonEmptyInto(irmcReading_, {parts_[0], parts_[1]}, " ");
+            MakeOneLine(irmcReading_);
         } else if (name == "TEL") {
-            TakePhone(property, OneLine(Unescape(value, v)));
+            AssignOneLine(number_, value, v);
+            TakePhone(property, number_);
         } else if (name == "ADR") {
             if (addresses_++ > 0) {
                 Report(contact_, "2番目からの住所");
                 return;
             }
-            const auto parts = Components(value, v);
-            f[AddressField::PostalCode] = OneLine(Component(parts, 5));
-            f[AddressField::Address] = OneLine(AddressLine(parts));
+            parts_.Split(value, v);
+            f[AddressField::PostalCode] = parts_[5];
+            MakeOneLine(f[AddressField::PostalCode]);
+            AssignAddressLine(f[AddressField::Address], parts_);
+            MakeOneLine(f[AddressField::Address]);
         } else if (name == "LABEL") {
-            if (label_.empty()) label_ = OneLine(Unescape(value, v));
+            if (label_.empty()) AssignOneLine(label_, value, v);
         } else if (name == "BDAY") {
-            const std::string birthday = BirthdayText(OneLine(Unescape(value, v)));
+            AssignOneLine(number_, value, v);
+            const std::string birthday = BirthdayText(number_);
             const auto yearless = YearlessBirthday(birthday, property.Param("X-APPLE-OMIT-YEAR"));
             f[AddressField::Birthday] = yearless ? *yearless : birthday;
         } else if (name == "NOTE") {
-            std::string note = Unescape(value, v);
-            std::replace(note.begin(), note.end(), '\r', ' ');
-            notes_ += (notes_.empty() ? "" : "\n") + note;
+            if (!notes_.empty()) notes_ += '\n';
+            const size_t start = notes_.size();
+            AppendUnescaped(notes_, value, v);
+            std::replace(notes_.begin() + static_cast<std::ptrdiff_t>(start), notes_.end(), '\r', ' ');
         } else if (name == "X-TOMOKA-ID") {
-            f[AddressField::Id] = OneLine(Unescape(value, v));
+            AssignOneLine(f[AddressField::Id], value, v);
         } else if (name == "X-TOMOKA-BIRTHDAY") {
-            f[AddressField::Birthday] = OneLine(Unescape(value, v));
+            AssignOneLine(f[AddressField::Birthday], value, v);
         } else if (name == "X-TOMOKA-CARDS") {
-            auto marks = Components(value, v);
+            parts_.Split(value, v);
             // Another program may have written the three marks back as one escaped text.
-            if (marks.size() == 1) marks = Components(marks[0], v);
-            f[AddressField::CardMark1] = Component(marks, 0);
-            f[AddressField::CardMark2] = Component(marks, 1);
-            f[AddressField::CardMark3] = Component(marks, 2);
+            if (parts_.size() == 1) {
+                const std::string whole = parts_[0];
+                parts_.Split(whole, v);
+            }
+            f[AddressField::CardMark1] = parts_[0];
+            f[AddressField::CardMark2] = parts_[1];
+            f[AddressField::CardMark3] = parts_[2];
         } else if (name == "AGENT" && Unescape(value, v).find("BEGIN:VCARD") != std::string::npos) {
             // A vCard 3.0 AGENT holds its card as one escaped text.
             for (VcardContact& agent : ParseVcards(Unescape(value, v))) embedded.push_back(std::move(agent));
@@ -486,35 +580,47 @@ public:
         }
     }
 
-    VcardContact Finish()
+    // The card, kept until the reader starts its next card (in the same strings).
+    VcardContact& Finish()
     {
         const bool checkFields = checkFields_;
         AddressFields& f = contact_.fields;
         f[AddressField::Name] = fn_.empty() ? nameFromN_ : fn_;
-        const std::string phonetic = JoinNonEmpty({phoneticLast_, phoneticFirst_}, " ");
-        f[AddressField::Furigana] = !phonetic.empty()       ? phonetic
-                                    : !irmcReading_.empty() ? irmcReading_
-                                                            : sortAs_;
+        std::string& furigana = f[AddressField::Furigana];
+        JoinNonEmptyInto(furigana, {phoneticLast_, phoneticFirst_}, " ");
+        if (furigana.empty()) furigana = !irmcReading_.empty() ? irmcReading_ : sortAs_;
         // A printed address label stands in for an address the card does not give in parts.
         if (addresses_ == 0 && !label_.empty()) f[AddressField::Address] = label_;
-        if (const std::string rest = FillNotes(notes_, f); !rest.empty())
+        const std::array<int, kAddressFieldCount>& widths = SlotWidths();
+        if (FillNotes(notes_, f, widths[static_cast<int>(AddressField::Notes1)]))
             Report(contact_, "備考の入りきらない部分");
         for (int i = 0; i < kAddressFieldCount && checkFields; ++i) {
             const auto field = static_cast<AddressField>(i);
-            const std::string& value = f.values[i];
-            if (!CanEncodeCp932(value))
-                Report(contact_, std::string(FieldLabel(field)) + "の保存できない文字");
-            if (ByteWidth(value) > SlotWidth(field))
-                Report(contact_, std::string(FieldLabel(field)) + "の長い部分");
+            const Cp932Measure measure = MeasureCp932(f.values[i]);
+            if (!measure.encodable) Report(contact_, std::string(FieldLabel(field)) + "の保存できない文字");
+            if (measure.width > widths[i]) Report(contact_, std::string(FieldLabel(field)) + "の長い部分");
         }
-        return std::move(contact_);
+        return contact_;
+    }
+
+    // Ready for the next card, the strings keeping their room.
+    void Start()
+    {
+        for (std::string& value : contact_.fields.values) value.clear();
+        contact_.notHeld.clear();
+        for (std::string* text :
+             {&fn_, &nameFromN_, &sortAs_, &irmcReading_, &phoneticLast_, &phoneticFirst_, &notes_, &label_})
+            text->clear();
+        phones_ = addresses_ = 0;
+        v21_ = false;
     }
 
 private:
-    void TakePhone(const Property& property, std::string number)
+    void TakePhone(const Property& property, std::string& number)
     {
         // A tel: URI of vCard 4.0; a value marked as text is taken as it stands.
-        if (!property.HasParam("VALUE", "TEXT") && Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
+        if (!property.HasParam("VALUE", "TEXT") && EqualsUpper(std::string_view(number).substr(0, 4), "TEL:"))
+            number.erase(0, 4);
         AddressFields& f = contact_.fields;
         if (const auto other = NotAPhone(property)) {
             if (checkFields_) Report(contact_, *other + " " + number);
@@ -526,6 +632,8 @@ private:
 
     VcardContact contact_;
     std::string fn_, nameFromN_, sortAs_, irmcReading_, phoneticLast_, phoneticFirst_, notes_, label_;
+    std::string number_;  // a phone number or birthday being read
+    Components parts_;
     int phones_ = 0;
     int addresses_ = 0;
     bool v21_ = false;
@@ -548,8 +656,12 @@ bool IsEmptyCard(const VcardContact& contact)
 struct VcardParser::State {
     VcardReceiver receiver;
     bool checkFields = true;
-    std::vector<CardReader> cards;  // the card being read, and the cards embedded in it
+    // The first openCards read the card being read and the cards embedded in it; the others
+    // are kept for their room.
+    std::vector<CardReader> cards;
+    size_t openCards = 0;
     std::vector<VcardContact> embedded;
+    Property property;    // the line being read
     std::string pending;  // the logical line read so far
     bool pendingQp = false;
     bool qpJoined = false;  // pending went on after a quoted-printable soft line break
@@ -561,27 +673,30 @@ struct VcardParser::State {
         if (!stopped && !receiver(std::move(contact))) stopped = true;
     }
 
+    void FinishCard()
+    {
+        VcardContact& done = cards[openCards - 1].Finish();
+        --openCards;
+        Deliver(std::move(done));
+    }
+
     void Process(std::string_view logical)
     {
-        std::optional<Property> property = SplitContentLine(logical);
-        if (!property) return;
-        const std::string_view name = property->name;
-        const bool marker = name == "BEGIN" || name == "END";
-        const std::string value = marker ? Upper(property->value) : std::string();
-        if (name == "BEGIN" && value == "VCARD") {
+        if (!SplitContentLine(logical, property)) return;
+        const std::string_view name = property.name;
+        const bool isCard = (name == "BEGIN" || name == "END") && EqualsUpper(property.value, "VCARD");
+        if (isCard && name == "BEGIN") {
             // A card inside a card (the AGENT of vCard 2.1) is read as a card of its own.
-            cards.emplace_back(checkFields);
+            if (openCards == cards.size()) cards.emplace_back(checkFields);
+            cards[openCards++].Start();
             return;
         }
-        if (name == "END" && value == "VCARD") {
-            if (cards.empty()) return;
-            VcardContact done = cards.back().Finish();
-            cards.pop_back();
-            Deliver(std::move(done));
+        if (isCard) {
+            if (openCards > 0) FinishCard();
             return;
         }
-        if (cards.empty()) return;
-        cards.back().Take(*property, embedded);
+        if (openCards == 0) return;
+        cards[openCards - 1].Take(property, embedded);
         for (VcardContact& agent : embedded) Deliver(std::move(agent));
         embedded.clear();
     }
@@ -648,11 +763,7 @@ bool VcardParser::Finish()
     State& s = *state_;
     s.Flush();
     // Cards without their END line are still read, the innermost first.
-    while (!s.cards.empty() && !s.stopped) {
-        VcardContact done = s.cards.back().Finish();
-        s.cards.pop_back();
-        s.Deliver(std::move(done));
-    }
+    while (s.openCards > 0 && !s.stopped) s.FinishCard();
     return !s.stopped;
 }
 

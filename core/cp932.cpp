@@ -266,6 +266,28 @@ bool CanEncodeCp932(std::string_view utf8)
     return true;
 }
 
+Cp932Measure MeasureCp932(std::string_view utf8)
+{
+    const EncodeTables& t = GetEncodeTables();
+    Cp932Measure measure;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            ++measure.width;
+            measure.encodable = measure.encodable && t.encodable[b];
+            ++i;
+            continue;
+        }
+        // As Cp932Width counts: two bytes for a double-byte code, one for the rest.
+        const char32_t cp = NextCodePoint(utf8, i);
+        const bool has = cp <= 0xFFFF && t.encodable[cp];
+        measure.encodable = measure.encodable && has;
+        measure.width += has && t.encode[cp] > 0xFF ? 2 : 1;
+    }
+    return measure;
+}
+
 bool IsValidCp932(std::string_view bytes)
 {
     const size_t n = bytes.size();

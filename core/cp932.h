@@ -26,6 +26,13 @@ bool IsValidCp932(std::string_view bytes);
 // True when every character of the text has a CP932 code.
 bool CanEncodeCp932(std::string_view utf8);
 
+// What CanEncodeCp932 and ByteWidth say of a text, found in one reading of it.
+struct Cp932Measure {
+    int width = 0;
+    bool encodable = true;
+};
+Cp932Measure MeasureCp932(std::string_view utf8);
+
 // The CP932 byte width of one Unicode character: 1 for ASCII and half-width katakana,
 // 2 for every other character (a character without a code counts as its "?" would, 1).
 int Cp932Width(char32_t codePoint);
