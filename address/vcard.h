@@ -42,6 +42,10 @@ public:
     bool Line(std::string_view line);
     // Gives the cards still open (a last card without its END line).
     bool Finish();
+    // For a reading cut into pieces: the next line begins a card (no blank, tab or soft line
+    // break can continue the line read so far), so that line is ended here. True when no card
+    // is left open: a new parser then reads on from the next line as this one would.
+    bool EndBeforeCard();
 
 private:
     struct State;
@@ -52,8 +56,15 @@ private:
 std::vector<VcardContact> ParseVcards(std::string_view bytes);
 
 enum class VcardFileRead { Done, Stopped, NotOpened, Failed };
-// Streams the cards of a file to the receiver.
-VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields = true);
+// How a file is read: in pieces of about pieceBytes; pieces that begin with a card are parsed
+// ahead by up to aheadThreads other threads (fewer when the process may run on fewer cores).
+struct VcardFileReading {
+    size_t pieceBytes = 512 << 10;
+    unsigned aheadThreads = 2;
+};
+// Streams the cards of a file to the receiver, in order, on the calling thread.
+VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields = true,
+                            const VcardFileReading& reading = {});
 
 // One vCard 4.0 card of the address, lines ended by CR LF and folded at 75 bytes. The
 // address book's own fields without a vCard property (the ID, the card marks, a birthday

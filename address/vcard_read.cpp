@@ -758,6 +758,15 @@ bool VcardParser::Line(std::string_view line)
     return !s.stopped;
 }
 
+bool VcardParser::EndBeforeCard()
+{
+    State& s = *state_;
+    // A quoted-printable soft line break would join the next line to this one.
+    if (!s.pending.empty() && s.pendingQp && s.pending.back() == '=') return false;
+    s.Flush();
+    return s.openCards == 0 && !s.stopped;
+}
+
 bool VcardParser::Finish()
 {
     State& s = *state_;
@@ -777,17 +786,4 @@ std::vector<VcardContact> ParseVcards(std::string_view bytes)
     ForEachLine(bytes, [&parser](std::string_view line) { parser.Line(line); });
     parser.Finish();
     return contacts;
-}
-
-VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields)
-{
-    LineReader reader(path);
-    if (!reader.IsOpen()) return VcardFileRead::NotOpened;
-    VcardParser parser(receiver, checkFields);
-    std::string_view line;
-    LineRead read;
-    while ((read = reader.Next(line)) == LineRead::Line)
-        if (!parser.Line(line)) return VcardFileRead::Stopped;
-    if (read == LineRead::Error) return VcardFileRead::Failed;
-    return parser.Finish() ? VcardFileRead::Done : VcardFileRead::Stopped;
 }

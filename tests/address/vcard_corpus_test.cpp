@@ -9,6 +9,7 @@
 #include "address/vcard.h"
 #include "address/vcard_exchange.h"
 #include "core/cp932.h"
+#include "core/line_file.h"
 #include "tests/address/address_fixture.h"
 #include "tests/support/test_world.h"
 
@@ -190,6 +191,55 @@ protected:
 TEST_F(VcardCorpusTest, EveryCardReadsAsTheStoredListingSays)
 {
     ExpectStored(Listing(ParseVcards(Corpus(1000))), "corpus_listing.txt");
+}
+
+// The cards of one parser reading the bytes line by line.
+std::vector<VcardContact> ParsedInOne(const std::string& bytes, bool checkFields)
+{
+    std::vector<VcardContact> contacts;
+    VcardParser parser(
+        [&contacts](VcardContact&& contact) {
+            contacts.push_back(std::move(contact));
+            return true;
+        },
+        checkFields);
+    ForEachLine(bytes, [&parser](std::string_view line) { parser.Line(line); });
+    parser.Finish();
+    return contacts;
+}
+
+TEST_F(VcardCorpusTest, AFileReadInPiecesGivesTheCardsOfOneReading)
+{
+    // Small pieces put seams at nearly every card: inside agents' cards, after soft line
+    // breaks, in files of CR or LF line ends.
+    const std::string corpus = Corpus(1500);
+    WriteBytes("CARDS.VCF", corpus);
+    for (const bool checkFields : {true, false}) {
+        const std::string expected = Listing(ParsedInOne(corpus, checkFields));
+        for (const size_t pieceBytes : {1, 64, 700, 5000, 512 << 10})
+            for (const unsigned threads : {0u, 2u}) {
+                SCOPED_TRACE(testing::Message() << pieceBytes << " bytes, " << threads << " threads, "
+                                                << (checkFields ? "checking" : "storing"));
+                std::vector<VcardContact> read;
+                const VcardFileRead result = ReadVcardFile("CARDS.VCF",
+                                                           [&read](VcardContact&& contact) {
+                                                               read.push_back(std::move(contact));
+                                                               return true;
+                                                           },
+                                                           checkFields, {pieceBytes, threads});
+                EXPECT_EQ(result, VcardFileRead::Done);
+                EXPECT_TRUE(Listing(read) == expected);
+            }
+    }
+    // A receiver that stops is given no card after it.
+    for (const unsigned threads : {0u, 2u}) {
+        int given = 0;
+        const VcardFileRead result = ReadVcardFile(
+            "CARDS.VCF", [&given](VcardContact&&) { return ++given < 700; }, true, {64, threads});
+        EXPECT_EQ(result, VcardFileRead::Stopped);
+        EXPECT_EQ(given, 700);
+    }
+    EXPECT_EQ(ReadVcardFile("MISSING.VCF", [](VcardContact&&) { return true; }), VcardFileRead::NotOpened);
 }
 
 TEST_F(VcardCorpusTest, TheImportWritesTheRecordsOfTheParsedCardsByteForByte)
