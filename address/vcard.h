@@ -57,10 +57,10 @@ std::vector<VcardContact> ParseVcards(std::string_view bytes);
 
 enum class VcardFileRead { Done, Stopped, NotOpened, Failed };
 // How a file is read: in pieces of about pieceBytes; pieces that begin with a card are parsed
-// ahead by up to aheadThreads other threads (fewer when the process may run on fewer cores).
+// ahead by up to aheadThreads other threads (no more than the cores the process may run on).
 struct VcardFileReading {
-    size_t pieceBytes = 512 << 10;
-    unsigned aheadThreads = 2;
+    size_t pieceBytes = 256 << 10;
+    unsigned aheadThreads = 3;
 };
 // Streams the cards of a file to the receiver, in order, on the calling thread.
 VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields = true,

@@ -172,14 +172,14 @@ private:
     bool done_ = false;
 };
 
-// The threads that parse pieces ahead: at most as many as the cores this process may run on,
-// less the one that gives the cards.
+// The threads that parse pieces ahead: at most one for each core this process may run on (the
+// calling thread mostly waits for them), none on one core.
 unsigned AheadThreads(unsigned wanted)
 {
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     const int count = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-    return std::min(wanted, static_cast<unsigned>(std::max(count - 1, 0)));
+    return count < 2 ? 0 : std::min(wanted, static_cast<unsigned>(count));
 }
 
 // Pieces waiting to be parsed ahead, and the threads that parse them.
@@ -201,6 +201,7 @@ public:
     AheadParsers(const AheadParsers&) = delete;
     AheadParsers& operator=(const AheadParsers&) = delete;
 
+    size_t Count() const { return threads_.size(); }
     bool Any() const { return !threads_.empty(); }
 
     void Add(Piece& piece)
@@ -260,7 +261,7 @@ VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiv
     // The threads parsing ahead end before the pieces go.
     std::deque<std::unique_ptr<Piece>> pieces, spare;
     AheadParsers ahead(AheadThreads(reading.aheadThreads), checkFields);
-    const size_t inFlight = ahead.Any() ? 3 : 1;
+    const size_t inFlight = ahead.Count() + 1;
     // The parser the last piece given ended with, and whether it ended with no card open.
     std::unique_ptr<PieceParser> previous;
     bool previousOutside = true;

@@ -47,8 +47,9 @@ struct Property {
         std::string name;  // upper case
         std::string value;
     };
-    std::string name;   // upper case, without group
-    std::string value;  // raw, still escaped
+    std::string name;        // upper case, without group
+    std::string_view value;  // raw, still escaped: a view of the line
+    std::string decoded;     // the value's text when it had to be decoded
 
     void Clear() { paramCount_ = 0; }
     void AddParam(std::string_view upperName, std::string_view value)
@@ -135,7 +136,7 @@ bool SplitContentLine(std::string_view line, Property& property)
         }
         partStart = i + 1;
         if (c == ':') {
-            property.value.assign(line.substr(i + 1));
+            property.value = line.substr(i + 1);
             return true;
         }
     }
@@ -228,13 +229,6 @@ std::string ToUtf8(std::string bytes, const std::string& charset)
     if (name == "UTF-8" || name == "UTF8" || name == "US-ASCII") return RepairUtf8(bytes);
     // iconv lets some aliases of UTF-8 pass bytes that are not UTF-8 (old five-byte forms).
     return RepairUtf8(ConvertWithIconv(bytes, name));
-}
-
-// The same in place; text that is UTF-8 already, the usual value, is left where it is.
-void ToUtf8InPlace(std::string& bytes, const std::string& charset)
-{
-    if (charset.empty() && IsValidUtf8(bytes)) return;
-    bytes = ToUtf8(std::move(bytes), charset);
 }
 
 // Removes the backslash escapes of a text value (\n and \N are line breaks). vCard 2.1 has
@@ -499,11 +493,17 @@ public:
     {
         // A view compares its length first: most names are told apart without reading them.
         const std::string_view name = property.name;
-        std::string& value = property.value;
+        std::string_view value = property.value;
         if (property.HasParam("ENCODING", "QUOTED-PRINTABLE") ||
-            property.HasParam("TYPE", "QUOTED-PRINTABLE"))
-            DecodeQuotedPrintable(value);
-        ToUtf8InPlace(value, property.Param("CHARSET"));
+            property.HasParam("TYPE", "QUOTED-PRINTABLE")) {
+            property.decoded.assign(value);
+            DecodeQuotedPrintable(property.decoded);
+            value = property.decoded;
+        }
+        if (const std::string charset = property.Param("CHARSET"); !charset.empty() || !IsValidUtf8(value)) {
+            property.decoded = ToUtf8(std::string(value), charset);
+            value = property.decoded;
+        }
         AddressFields& f = contact_.fields;
         const bool v = v21_;
         if (name == "VERSION") {
@@ -703,13 +703,12 @@ struct VcardParser::State {
 
     static bool IsQuotedPrintable(std::string_view line)
     {
-        // Only the name and parameters before the value's colon count.
+        // Only the name and parameters before the value's colon count (the word has no colon:
+        // a text that runs on past it is never the word).
         constexpr std::string_view kWord = "QUOTED-PRINTABLE";
-        const std::string_view head = line.substr(0, line.find(':'));
-        for (size_t at = head.find('='); at != std::string_view::npos; at = head.find('=', at + 1))
-            if (EqualsUpper(head.substr(at + 1, kWord.size()), kWord)) return true;
-        for (size_t at = head.find(';'); at != std::string_view::npos; at = head.find(';', at + 1))
-            if (EqualsUpper(head.substr(at + 1, kWord.size()), kWord)) return true;
+        for (size_t at = 0; at < line.size() && line[at] != ':'; ++at)
+            if ((line[at] == '=' || line[at] == ';') && EqualsUpper(line.substr(at + 1, kWord.size()), kWord))
+                return true;
         return false;
     }
 
