@@ -7,6 +7,19 @@ bool RecordAppender::Add(const AddressFields& cp932Fields, std::int64_t line)
     const size_t at = buffer_.size();
     buffer_.resize(at + kRecordSize);
     EncodeRawRecordInto(cp932Fields, buffer_.data() + at);
+    return Added();
+}
+
+bool RecordAppender::AddRecord(std::string_view record, std::int64_t line)
+{
+    if (failed_) return false;
+    lines_.push_back(line);
+    buffer_.append(record);
+    return Added();
+}
+
+bool RecordAppender::Added()
+{
     return buffer_.size() < kBufferRecords * kRecordSize || WriteBuffer();
 }
 

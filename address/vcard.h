@@ -16,6 +16,8 @@
 struct VcardContact {
     AddressFields fields;
     std::vector<std::string> notHeld;
+    // What a reading's prepare step made of the card (see VcardFileReading).
+    std::string prepared;
 };
 
 // True when the card gives none of the record's fields (a card with only an e-mail
@@ -58,9 +60,13 @@ std::vector<VcardContact> ParseVcards(std::string_view bytes);
 enum class VcardFileRead { Done, Stopped, NotOpened, Failed };
 // How a file is read: in pieces of about pieceBytes; pieces that begin with a card are parsed
 // ahead by up to aheadThreads other threads (no more than the cores the process may run on).
+// prepare, when given, is called for every card on the thread that parsed it, before the card
+// is given to the receiver: work on a card that needs nothing but the card, its product left
+// in the card's prepared bytes. The receiver then reads little that another core wrote.
 struct VcardFileReading {
     size_t pieceBytes = 256 << 10;
     unsigned aheadThreads = 3;
+    std::function<void(VcardContact& contact)> prepare;
 };
 // Streams the cards of a file to the receiver, in order, on the calling thread.
 VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields = true,

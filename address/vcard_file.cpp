@@ -35,12 +35,13 @@ struct ParsedCards {
     }
 };
 
-// A parser and the list its cards go to.
+// A parser and the list its cards go to, each card prepared there.
 struct PieceParser {
-    explicit PieceParser(bool checkFields)
+    PieceParser(const VcardFileReading& reading, bool checkFields)
         : parser(
-              [this](VcardContact&& contact) {
+              [this, &reading](VcardContact&& contact) {
                   into->Add(contact);
+                  if (reading.prepare) reading.prepare(into->cards[into->count - 1]);
                   return true;
               },
               checkFields)
@@ -185,7 +186,8 @@ unsigned AheadThreads(unsigned wanted)
 // Pieces waiting to be parsed ahead, and the threads that parse them.
 class AheadParsers {
 public:
-    AheadParsers(unsigned threads, bool checkFields) : checkFields_(checkFields)
+    AheadParsers(unsigned threads, const VcardFileReading& reading, bool checkFields)
+        : reading_(reading), checkFields_(checkFields)
     {
         for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
     }
@@ -232,7 +234,7 @@ private:
                 piece = waiting_.front();
                 waiting_.pop_front();
             }
-            piece->parser = std::make_unique<PieceParser>(checkFields_);
+            piece->parser = std::make_unique<PieceParser>(reading_, checkFields_);
             piece->endedOutsideCards = ParsePiece(*piece->parser, *piece);
             {
                 std::lock_guard lock(mutex_);
@@ -242,6 +244,7 @@ private:
         }
     }
 
+    const VcardFileReading& reading_;
     bool checkFields_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
@@ -260,7 +263,7 @@ VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiv
     // The pieces read and not yet given, oldest first; given pieces are kept for their room.
     // The threads parsing ahead end before the pieces go.
     std::deque<std::unique_ptr<Piece>> pieces, spare;
-    AheadParsers ahead(AheadThreads(reading.aheadThreads), checkFields);
+    AheadParsers ahead(AheadThreads(reading.aheadThreads), reading, checkFields);
     const size_t inFlight = ahead.Count() + 1;
     // The parser the last piece given ended with, and whether it ended with no card open.
     std::unique_ptr<PieceParser> previous;
@@ -283,7 +286,7 @@ VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiv
             previousOutside = piece.endedOutsideCards;
         } else {
             // The piece goes on from a card the last one left open: its parser reads on.
-            if (!previous) previous = std::make_unique<PieceParser>(checkFields);
+            if (!previous) previous = std::make_unique<PieceParser>(reading, checkFields);
             previousOutside = ParsePiece(*previous, piece);
         }
         for (size_t i = 0; i < piece.cards.count; ++i)
