@@ -404,14 +404,8 @@ const std::array<int, kAddressFieldCount>& SlotWidths()
     return widths;
 }
 
-void Report(VcardContact& contact, std::string text)
-{
-    if (std::find(contact.notHeld.begin(), contact.notHeld.end(), text) == contact.notHeld.end())
-        contact.notHeld.push_back(std::move(text));
-}
-
 // The name of a property in words for the report.
-std::string PropertyWords(std::string_view name)
+std::string_view PropertyWords(std::string_view name)
 {
     static const std::pair<const char*, const char*> words[] = {
         {"EMAIL", "メール"},       {"URL", "URL"},       {"ORG", "所属"},
@@ -423,7 +417,7 @@ std::string PropertyWords(std::string_view name)
     };
     for (const auto& [property, text] : words)
         if (name == property) return text;
-    return std::string(name);
+    return name;
 }
 
 bool Ignored(std::string_view name)
@@ -533,7 +527,7 @@ public:
             TakePhone(property, number_);
         } else if (name == "ADR") {
             if (addresses_++ > 0) {
-                Report(contact_, "2番目からの住所");
+                Report({"2番目からの住所"});
                 return;
             }
             parts_.Split(value, v);
@@ -574,9 +568,12 @@ public:
             // vCard 2.1 writes the agent's card on the lines that follow.
         } else if (!Ignored(name) && name.rfind("X-", 0) != 0) {
             const bool binary = name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY";
-            if (checkFields_)
-                Report(contact_, PropertyWords(name) +
-                                     (binary ? "" : " " + LeftChars(OneLine(Unescape(value, v)), 40)));
+            if (checkFields_ && binary) {
+                Report({PropertyWords(name)});
+            } else if (checkFields_) {
+                AssignOneLine(text_, value, v);
+                Report({PropertyWords(name), " ", LeftChars(text_, 40)});
+            }
         }
     }
 
@@ -593,12 +590,12 @@ public:
         if (addresses_ == 0 && !label_.empty()) f[AddressField::Address] = label_;
         const std::array<int, kAddressFieldCount>& widths = SlotWidths();
         if (FillNotes(notes_, f, widths[static_cast<int>(AddressField::Notes1)]))
-            Report(contact_, "備考の入りきらない部分");
+            Report({"備考の入りきらない部分"});
         for (int i = 0; i < kAddressFieldCount && checkFields; ++i) {
             const auto field = static_cast<AddressField>(i);
             const Cp932Measure measure = MeasureCp932(f.values[i]);
-            if (!measure.encodable) Report(contact_, std::string(FieldLabel(field)) + "の保存できない文字");
-            if (measure.width > widths[i]) Report(contact_, std::string(FieldLabel(field)) + "の長い部分");
+            if (!measure.encodable) Report({FieldLabel(field), "の保存できない文字"});
+            if (measure.width > widths[i]) Report({FieldLabel(field), "の長い部分"});
         }
         return contact_;
     }
@@ -607,6 +604,7 @@ public:
     void Start()
     {
         for (std::string& value : contact_.fields.values) value.clear();
+        for (std::string& text : contact_.notHeld) spareTexts_.push_back(std::move(text));
         contact_.notHeld.clear();
         for (std::string* text :
              {&fn_, &nameFromN_, &sortAs_, &irmcReading_, &phoneticLast_, &phoneticFirst_, &notes_, &label_})
@@ -616,6 +614,23 @@ public:
     }
 
 private:
+    // Lists what the card loses, once, in a text of the parts joined.
+    void Report(std::initializer_list<std::string_view> parts)
+    {
+        text_.clear();
+        for (const std::string_view part : parts) text_ += part;
+        std::vector<std::string>& notHeld = contact_.notHeld;
+        if (std::find(notHeld.begin(), notHeld.end(), text_) != notHeld.end()) return;
+        // A string of an earlier card's list keeps its room.
+        if (spareTexts_.empty()) {
+            notHeld.push_back(text_);
+        } else {
+            notHeld.push_back(std::move(spareTexts_.back()));
+            spareTexts_.pop_back();
+            notHeld.back() = text_;
+        }
+    }
+
     void TakePhone(const Property& property, std::string& number)
     {
         // A tel: URI of vCard 4.0; a value marked as text is taken as it stands.
@@ -623,16 +638,18 @@ private:
             number.erase(0, 4);
         AddressFields& f = contact_.fields;
         if (const auto other = NotAPhone(property)) {
-            if (checkFields_) Report(contact_, *other + " " + number);
+            if (checkFields_) Report({*other, " ", number});
         } else if (phones_ < 2)
             f[phones_++ == 0 ? AddressField::Phone1 : AddressField::Phone2] = number;
         else
-            Report(contact_, "3番目からの電話 " + number);
+            Report({"3番目からの電話 ", number});
     }
 
     VcardContact contact_;
     std::string fn_, nameFromN_, sortAs_, irmcReading_, phoneticLast_, phoneticFirst_, notes_, label_;
     std::string number_;  // a phone number or birthday being read
+    std::string text_;    // a text being put together
+    std::vector<std::string> spareTexts_;
     Components parts_;
     int phones_ = 0;
     int addresses_ = 0;
