@@ -119,16 +119,15 @@ bool SplitContentLine(std::string_view line, Property& property)
     property.Clear();
     bool quoted = false, named = false;
     size_t partStart = 0;
+    size_t afterDot = 0;  // where the name starts after its group
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
+        if (c == '.' && !named) afterDot = i + 1;
         if (c == '"') quoted = !quoted;
         if (quoted || (c != ';' && c != ':')) continue;
         const std::string_view part = line.substr(partStart, i - partStart);
         if (!named) {
-            std::string_view name = part;
-            if (const size_t dot = name.rfind('.'); dot != std::string_view::npos)
-                name.remove_prefix(dot + 1);
-            property.name.assign(name);
+            property.name.assign(part.substr(afterDot));
             UpperInPlace(property.name);
             named = true;
         } else {
@@ -172,7 +171,14 @@ void DecodeQuotedPrintable(std::string& text)
 
 bool IsValidUtf8(std::string_view text)
 {
+    const auto byte = [&text](size_t k) { return static_cast<unsigned char>(text[k]); };
     for (size_t i = SkipAscii(text, 0); i < text.size(); i = SkipAscii(text, i)) {
+        // Most characters of a Japanese card: three bytes from E1 to EF (but ED, which has
+        // surrogates) and two that go on. Others are looked at in full.
+        while (i + 2 < text.size() && byte(i) >= 0xE1 && byte(i) <= 0xEF && byte(i) != 0xED &&
+               (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80)
+            i += 3;
+        if (i == text.size() || byte(i) < 0x80) continue;
         const size_t length = Utf8SequenceLength(text, i);
         if (length == 0) return false;
         i += length;
@@ -309,8 +315,8 @@ private:
 
 void MakeOneLine(std::string& text)
 {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
+    // Every byte written back, so that the loop runs many bytes at a time.
+    for (char& c : text) c = c == '\n' || c == '\r' ? ' ' : c;
 }
 
 std::string OneLine(std::string text)
@@ -678,10 +684,11 @@ struct VcardParser::State {
     std::vector<CardReader> cards;
     size_t openCards = 0;
     std::vector<VcardContact> embedded;
-    Property property;    // the line being read
-    std::string pending;  // the logical line read so far
-    bool pendingQp = false;
-    bool qpJoined = false;  // pending went on after a quoted-printable soft line break
+    Property property;       // the line being read
+    std::string pending;     // the logical line read so far
+    int pendingQp = -1;      // whether pending is quoted-printable: -1 until asked
+    size_t pendingHead = 0;  // the length of its first line
+    bool qpJoined = false;   // pending went on after a quoted-printable soft line break
     bool stopped = false;
     bool firstLine = true;
 
@@ -716,6 +723,13 @@ struct VcardParser::State {
         cards[openCards - 1].Take(property, embedded);
         for (VcardContact& agent : embedded) Deliver(std::move(agent));
         embedded.clear();
+    }
+
+    // Asked only at a line end of "=": the text read on after the first line has not changed it.
+    bool PendingIsQuotedPrintable()
+    {
+        if (pendingQp < 0) pendingQp = IsQuotedPrintable(std::string_view(pending).substr(0, pendingHead));
+        return pendingQp > 0;
     }
 
     static bool IsQuotedPrintable(std::string_view line)
@@ -762,14 +776,15 @@ bool VcardParser::Line(std::string_view line)
     if (line.empty() || s.stopped) return !s.stopped;
     if (!s.pending.empty() && !s.qpJoined && (line[0] == ' ' || line[0] == '\t')) {
         s.Append(line.substr(1));  // a folded line goes on
-    } else if (!s.pending.empty() && s.pendingQp && s.pending.back() == '=') {
+    } else if (!s.pending.empty() && s.pending.back() == '=' && s.PendingIsQuotedPrintable()) {
         s.pending.pop_back();  // a quoted-printable soft line break
         s.Append(line);
         s.qpJoined = true;
     } else {
         s.Flush();
         s.Append(line);
-        s.pendingQp = State::IsQuotedPrintable(s.pending);
+        s.pendingQp = -1;
+        s.pendingHead = s.pending.size();
     }
     return !s.stopped;
 }
@@ -778,7 +793,7 @@ bool VcardParser::EndBeforeCard()
 {
     State& s = *state_;
     // A quoted-printable soft line break would join the next line to this one.
-    if (!s.pending.empty() && s.pendingQp && s.pending.back() == '=') return false;
+    if (!s.pending.empty() && s.pending.back() == '=' && s.PendingIsQuotedPrintable()) return false;
     s.Flush();
     return s.openCards == 0 && !s.stopped;
 }
