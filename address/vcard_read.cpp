@@ -413,7 +413,8 @@ const std::array<int, kAddressFieldCount>& SlotWidths()
 // The name of a property in words for the report.
 std::string_view PropertyWords(std::string_view name)
 {
-    static const std::pair<const char*, const char*> words[] = {
+    // Views: their lengths are known, no name is measured while it is looked up.
+    static constexpr std::pair<std::string_view, std::string_view> words[] = {
         {"EMAIL", "メール"},       {"URL", "URL"},       {"ORG", "所属"},
         {"TITLE", "役職"},         {"ROLE", "役割"},     {"PHOTO", "写真"},
         {"NICKNAME", "愛称"},      {"IMPP", "チャット"}, {"CATEGORIES", "分類"},
@@ -428,9 +429,9 @@ std::string_view PropertyWords(std::string_view name)
 
 bool Ignored(std::string_view name)
 {
-    static const char* const ignored[] = {"VERSION",      "PRODID",  "UID",       "REV",   "KIND", "SOURCE",
-                                          "CLIENTPIDMAP", "X-ABUID", "X-ABLABEL", "XML",   "TZ",   "MAILER",
-                                          "PROFILE",      "NAME",    "CLASS",     "GENDER"};
+    static constexpr std::string_view ignored[] = {
+        "VERSION",   "PRODID", "UID", "REV",    "KIND",    "SOURCE", "CLIENTPIDMAP", "X-ABUID",
+        "X-ABLABEL", "XML",    "TZ",  "MAILER", "PROFILE", "NAME",   "CLASS",        "GENDER"};
     return std::find_if(std::begin(ignored), std::end(ignored),
                         [name](std::string_view n) { return name == n; }) != std::end(ignored);
 }
@@ -470,14 +471,14 @@ std::string ReadingOfParts(std::string_view text)
 // like; the words for the report then say what it is.
 std::optional<std::string> NotAPhone(const Property& property)
 {
-    static const std::pair<const char*, const char*> others[] = {{"FAX", "FAX"},
-                                                                 {"PAGER", "ポケベル"},
-                                                                 {"MODEM", "モデム"},
-                                                                 {"BBS", "BBS"},
-                                                                 {"TEXTPHONE", "文字電話"}};
+    static constexpr std::pair<std::string_view, std::string_view> others[] = {{"FAX", "FAX"},
+                                                                               {"PAGER", "ポケベル"},
+                                                                               {"MODEM", "モデム"},
+                                                                               {"BBS", "BBS"},
+                                                                               {"TEXTPHONE", "文字電話"}};
     if (property.HasParam("TYPE", "VOICE") || property.HasParam("TYPE", "CELL")) return std::nullopt;
     for (const auto& [type, words] : others)
-        if (property.HasParam("TYPE", type)) return words;
+        if (property.HasParam("TYPE", type)) return std::string(words);
     return std::nullopt;
 }
 
