@@ -107,8 +107,7 @@ class PieceReader {
 public:
     PieceReader(const std::string& path, size_t pieceBytes) : pieceBytes_(std::max<size_t>(pieceBytes, 1))
     {
-        long long size = 0;
-        fd_ = OpenPlainFile(path, size);
+        fd_ = OpenPlainFile(path, size_);
     }
     ~PieceReader()
     {
@@ -118,6 +117,8 @@ public:
     PieceReader& operator=(const PieceReader&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    // More than one piece: worth parsing ahead.
+    bool IsLarge() const { return size_ > static_cast<long long>(pieceBytes_); }
     bool AtEnd() const { return done_; }
 
     // The next piece into piece (whose bytes keep their room).
@@ -168,6 +169,7 @@ private:
     }
     size_t pieceBytes_;
     int fd_ = -1;
+    long long size_ = 0;
     std::string rest_;  // the bytes after the last cut
     bool restStartsCard_ = true;
     bool done_ = false;
@@ -263,7 +265,7 @@ VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiv
     // The pieces read and not yet given, oldest first; given pieces are kept for their room.
     // The threads parsing ahead end before the pieces go.
     std::deque<std::unique_ptr<Piece>> pieces, spare;
-    AheadParsers ahead(AheadThreads(reading.aheadThreads), reading, checkFields);
+    AheadParsers ahead(reader.IsLarge() ? AheadThreads(reading.aheadThreads) : 0, reading, checkFields);
     const size_t inFlight = ahead.Count() + 1;
     // The parser the last piece given ended with, and whether it ended with no card open.
     std::unique_ptr<PieceParser> previous;
