@@ -13,11 +13,11 @@
 #include "address/vcard.h"
 #include "core/line_file.h"
 
-// Reading a file of cards in pieces, each ending at a line end. A piece
-// that begins with the line "BEGIN:VCARD" can be parsed by a new parser while the pieces before
-// it are still being read: when the parser of the piece before it ends with no card open, the
-// new parser has read the piece exactly as that parser would have. Otherwise the piece is read
-// again by that parser. The cards are given to the receiver in order, on the calling thread.
+// Reading a file of cards in pieces, each ending at a line end. A piece that begins with the
+// line "BEGIN:VCARD" can be parsed by a new parser while the pieces before it are still being
+// read: when the parser of the piece before it ends with no card open, the new parser has read
+// the piece exactly as that parser would have. Otherwise the piece is read again by that
+// parser. The cards are given to the receiver in order, on the calling thread.
 
 namespace {
 
