@@ -155,6 +155,16 @@ int AddressFile::ReadRecordsInto(std::int64_t first, int maxRecords, char* out) 
     return static_cast<int>(done / kRecordSize);
 }
 
+bool AddressFile::MapRecords(std::int64_t first, int maxRecords, FileWindow& window) const
+{
+    const long long length = Length();
+    if (length < 0 || first < 1) return false;
+    const long long at = (first - 1) * kSize;
+    const long long start = at - at % FileWindow::kAlignment;
+    const long long end = std::min(at + std::max(maxRecords, 0) * kSize, length / kSize * kSize);
+    return window.Map(fd_, start, end > at ? static_cast<size_t>(end - start) : 0);
+}
+
 bool AddressFile::WriteRecords(std::int64_t first, std::string_view records, bool sync)
 {
     if (fd_ < 0 || first < 1 || first > static_cast<std::int64_t>(RecordCount()) + 1) return false;

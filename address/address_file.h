@@ -7,6 +7,7 @@
 
 #include "address/address_record.h"
 #include "core/file_result.h"
+#include "core/file_window.h"
 
 // JYUSHO.DAT: 512-byte records numbered from 1 by their position, opened once while the
 // address book is open and read and written at offsets. A tail shorter than a record is
@@ -44,6 +45,10 @@ public:
     int ReadRecords(std::int64_t first, int maxRecords, std::string& out) const;
     // The same into a buffer of at least maxRecords records.
     int ReadRecordsInto(std::int64_t first, int maxRecords, char* out) const;
+    // Maps, read-only, up to maxRecords whole records from record first on, with the bytes
+    // before them back to the last window boundary (FileWindow::kAlignment); false when the
+    // file cannot be mapped. The window is empty when no whole record is left from first on.
+    bool MapRecords(std::int64_t first, int maxRecords, FileWindow& window) const;
     // Rewrites whole records in place from record first on; synced unless a batch job that
     // calls Sync() at its end says otherwise.
     bool WriteRecords(std::int64_t first, std::string_view records, bool sync = true);

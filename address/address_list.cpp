@@ -120,7 +120,7 @@ ScanResult ScanRecords(const AddressFile& file, const SelectionConditions& condi
     ProgressThrottle report(
         [&](std::int64_t n) { return !progress || progress(static_cast<std::int32_t>(n), result.hits); });
     const std::int64_t start = static_cast<std::int64_t>(current) + 1;
-    RecordBlocks blocks(file, std::max<std::int64_t>(start, 1));
+    RecordBlocks blocks(file, std::max<std::int64_t>(start, 1), RecordBlocks::Access::Mapped);
     std::int64_t next = start;  // the number the scan examines next
     while (blocks.Next()) {
         // Record numbers are 32-bit; a file larger than that ends the scan at the limit.
@@ -129,20 +129,29 @@ ScanResult ScanRecords(const AddressFile& file, const SelectionConditions& condi
             const std::int64_t number = blocks.First() + i;
             if (number > last) break;
             next = number + 1;
-            const std::string_view record = blocks.Record(i);
-            if (!SelectRecord(record, conditions)) continue;
+            if (!SelectRecord(blocks.Record(i), conditions)) continue;
+            // A copy checked after it was taken: a file cut short under the mapping hands on
+            // no zeros.
+            AddressRecord record;
+            std::copy_n(blocks.Record(i).data(), kRecordSize, record.data());
+            if (!blocks.Genuine(i)) {
+                next = number;
+                result.readFailed = true;
+                break;
+            }
             ++result.hits;
-            if (!onMatch(static_cast<std::int32_t>(number), record, result.hits)) {
+            if (!onMatch(static_cast<std::int32_t>(number), {record.data(), record.size()}, result.hits)) {
                 current = static_cast<std::int32_t>(number);
                 return result;
             }
         }
+        if (result.readFailed) break;
         if (!report(next - 1)) {
             result.stopped = true;
             break;
         }
     }
-    result.readFailed = blocks.Failed();
+    if (blocks.Failed()) result.readFailed = true;
     current =
         static_cast<std::int32_t>(std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max()));
     return result;

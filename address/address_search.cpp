@@ -1,6 +1,8 @@
 #include "address/address_search.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "address/record_blocks.h"
 #include "core/cp932_bytes.h"
@@ -22,6 +24,22 @@ bool ContainsWhole(std::string_view text, std::string_view needle)
     return false;
 }
 
+// True when the bytes are all blanks, compared a word at a time: the search looks at every
+// record's tail.
+bool AllBlanks(const char* bytes, size_t length)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    std::uint64_t differ = 0;
+    size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        differ |= word ^ kBlanks;
+    }
+    for (; at < length; ++at) differ |= static_cast<unsigned char>(bytes[at]) ^ 0x20u;
+    return differ == 0;
+}
+
 // The first live record of the block before record limit whose postal code or reading,
 // continued in the record's tail, holds the needle whole (the stored bytes keep the two
 // parts apart).
@@ -30,13 +48,12 @@ int FirstContinuedMatch(const RecordBlocks& blocks, int limit, std::string_view 
     const auto& slots = ContinuationSlots();
     const auto tailStart = static_cast<size_t>(slots.front().offset);
     const auto tailLength = static_cast<size_t>(slots.back().offset + slots.back().width) - tailStart;
-    const std::string blankTail(tailLength, ' ');
-    for (int i = 0; i < limit; ++i) {
+    const char* tails = blocks.Bytes().data() + tailStart;
+    for (int i = 0; i < limit; ++i, tails += kRecordSize) {
+        // Nearly every record keeps its tail blank: a few comparisons pass it by.
+        if (AllBlanks(tails, tailLength)) continue;
         const std::string_view record = blocks.Record(i);
-        // Nearly every record keeps its tail blank: one comparison passes it by.
-        if (record.size() < tailStart + tailLength || record.substr(tailStart, tailLength) == blankTail ||
-            !IsLive(record))
-            continue;
+        if (!IsLive(record)) continue;
         const std::string values = ContinuedValues(record);
         if (!values.empty() && ContainsWhole(values, needle)) return i;
     }
@@ -66,7 +83,7 @@ SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std
         return result;
     }
     ProgressThrottle report(progress);
-    RecordBlocks blocks(file, std::max<std::int32_t>(from, 1));
+    RecordBlocks blocks(file, std::max<std::int32_t>(from, 1), RecordBlocks::Access::Mapped);
     while (blocks.Next()) {
         const std::string_view bytes = blocks.Bytes();
         size_t at = 0;
@@ -91,6 +108,11 @@ SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std
         const int continued = FirstContinuedMatch(blocks, found >= 0 ? found : blocks.Count(), cp932Needle);
         if (continued >= 0) found = continued;
         if (found >= 0) {
+            if (!blocks.Genuine(found)) {
+                // Zeros where the file was cut short: a failed read, not a match.
+                result.status = SearchResult::ReadError;
+                return result;
+            }
             result.status = SearchResult::Found;
             result.recordNo = static_cast<std::int32_t>(blocks.First() + static_cast<std::int64_t>(found));
             return result;

@@ -60,14 +60,17 @@ def after_mark(output, ended):
     return (ended - int(marks[-1])) / 1e9
 
 
-def alternate(program, reference, runs, prepare=None, env=None, from_mark=False):
+def alternate(program, reference, runs, prepare=None, env=None, from_mark=False, warm_reference=True):
     """Runs both sides alternately, each a list of commands, prepare(side) before each; returns
     per side the list of (seconds, peak). With from_mark, a side's time is from its mark to its
-    end."""
+    end. Without warm_reference, the warm-up round runs the program only (for a reference that
+    takes minutes and reads little)."""
     sides = {"program": [], "reference": []}
     output = os.path.abspath("probe-output.txt") if from_mark else None
     for i in range(runs + 1):
         for side, commands in (("program", program), ("reference", reference)):
+            if i == 0 and side == "reference" and not warm_reference:
+                continue
             if prepare:
                 prepare(side)
             seconds, peak, status, ended = run(commands, env, output)
@@ -93,18 +96,21 @@ class Row:
 
     goal is the largest ratio of the medians' run-by-run ratios, or with extra_ms the most
     milliseconds the program may take beyond the reference; a peak goal is in file sizes
-    (peak_goal) or in MB whatever the size (peak_cap_mb). scale turns the ratio into one per
-    unit of work when the two sides do different amounts of it (labels)."""
+    (peak_goal) or in MB whatever the size (peak_cap_mb). runs, when given, is the most runs
+    the row takes whatever the table's runs (a reference that takes minutes); such a reference
+    is not warmed up."""
 
     def __init__(self, work, size, program, reference, label, goal, extra_ms=False, peak_goal=None,
-                 file_mb=None, peak_cap_mb=None, scale=1.0, prepare=None, from_mark=False, check=None):
+                 file_mb=None, peak_cap_mb=None, runs=None, prepare=None, from_mark=False, check=None):
         self.__dict__.update(locals())
         del self.__dict__["self"]
 
 
 def measure(row, runs, env):
     print(f"{row.work} at {row.size} ...", file=sys.stderr)
-    sides = alternate(row.program, row.reference, runs, row.prepare, env, row.from_mark)
+    runs = min(runs, row.runs) if row.runs else runs
+    sides = alternate(row.program, row.reference, runs, row.prepare, env, row.from_mark,
+                      warm_reference=row.runs is None)
     p = [s for s, _ in sides["program"]]
     r = [s for s, _ in sides["reference"]]
     if row.check:
@@ -118,11 +124,11 @@ def measure(row, runs, env):
         compared = f"{m:+.1f} ms ({lo:+.1f}–{hi:+.1f})"
         goal = f"≤ +{row.goal:g} ms"
     else:
-        ratios = [a / b * row.scale for a, b in zip(p, r)]
+        ratios = [a / b for a, b in zip(p, r)]
         met = statistics.median(ratios) <= row.goal
         m, lo, hi = spread(ratios)
         compared = f"{m:.2f} ({lo:.2f}–{hi:.2f})" if m >= 0.1 else f"{m:.4f} ({lo:.4f}–{hi:.4f})"
-        goal = f"≤ {row.goal:g}×" if row.scale == 1.0 else f"≤ {row.goal:g}× per label (≥ {1 / row.goal:g}× ahead)"
+        goal = f"≤ {row.goal:g}×" if row.goal >= 0.1 else f"≤ {row.goal:g}× (≥ {1 / row.goal:g}× ahead)"
     if row.peak_goal is not None:
         met = met and peak is not None and peak <= row.peak_goal * row.file_mb
         goal += f", peak ≤ {row.peak_goal:g}× file"
@@ -130,6 +136,11 @@ def measure(row, runs, env):
         met = met and peak is not None and peak <= row.peak_cap_mb
         goal += f", peak ≤ {row.peak_cap_mb:g} MB"
     return (row.work, row.size, spread(p), row.label, spread(r), compared, goal, "yes" if met else "NO", peak)
+
+
+# glabels-3-batch takes over two minutes for 10,000 labels: its row runs the fewest runs a
+# median is reported from.
+LABEL_RUNS = 5
 
 
 def batch_rows(job, floor, count, only=""):
@@ -199,14 +210,15 @@ def expect_pages(expected):
 
 def print_rows(build):
     """1,000 vertical postcards against uplatex + dvipdfmx of the same cards; 10,000 labels
-    against glabels-3-batch of 1,000 (it grows faster than the labels: the ratio is per label)."""
+    against glabels-3-batch of the same 10,000 labels. glabels grows faster than the labels
+    (about 2 s for 1,000 and over 2 minutes for 10,000 here), so its row runs LABEL_RUNS times."""
     print_job = os.path.abspath(os.path.join(build, "bench", "tomoka-print-job"))
     with open("cards.tex", "w", encoding="utf-8") as f:
         f.write(print_references.postcards_tex(1000))
-    with open("labels-1000.csv", "w", encoding="utf-8") as f:
-        f.write(print_references.labels_csv(1000))
+    with open("labels-10000.csv", "w", encoding="utf-8") as f:
+        f.write(print_references.labels_csv(10000))
     with open("labels.glabels", "w", encoding="utf-8") as f:
-        f.write(print_references.labels_glabels("labels-1000.csv"))
+        f.write(print_references.labels_glabels("labels-10000.csv"))
     tex = [["uplatex", "-interaction=batchmode", "-halt-on-error", "cards.tex"],
            ["dvipdfmx", "-q", "-p", "100mm,148mm", "-f", "uptex-ipa.map", "cards.dvi"]]
     glabels = [["glabels-3-batch", "-o", "labels.pdf", "labels.glabels"]]
@@ -215,9 +227,9 @@ def print_rows(build):
         Row("1,000 vertical postcards to PDF", "1,000 cards · 100 × 148 mm", [[print_job, "postcards", "1000"]],
             tex, "uplatex + dvipdfmx, IPAMincho", 0.5, prepare=remove_program_pdfs,
             check=expect_pages(lambda: [(last(), 1000), ("cards.pdf", 1000)])),
-        Row("10,000 labels to PDF", "10,000 labels (glabels 1,000) · A4 3 × 8", [[print_job, "labels", "10000"]],
-            glabels, "glabels-3-batch, 1,000 labels", 0.01, scale=1000 / 10000, prepare=remove_program_pdfs,
-            check=expect_pages(lambda: [(last(), 417), ("labels.pdf", 42)])),
+        Row("10,000 labels to PDF", "10,000 labels · A4 3 × 8", [[print_job, "labels", "10000"]],
+            glabels, "glabels-3-batch", 0.01, prepare=remove_program_pdfs, runs=LABEL_RUNS,
+            check=expect_pages(lambda: [(last(), 417), ("labels.pdf", 417)])),
     ]
 
 

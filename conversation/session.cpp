@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <future>
+#include <system_error>
 
 #include "conversation/mood.h"
 #include "conversation/start_up.h"
@@ -19,6 +21,28 @@ std::string CurrentDirectory()
 {
     char buffer[PATH_MAX];
     return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+// When the start directory is gone, the files go into the current one rather than nowhere.
+void ReturnToStartDirectory(const AppState& state)
+{
+    if (!state.StartDirectory.empty()) (void)::chdir(state.StartDirectory.c_str());
+}
+
+// "TOMOKA.USR" and "TOMOKA.POS" rewritten, in the current directory.
+FileResult SaveFiles(const AppState& state)
+{
+    // Learned words over a file that could not be read would replace the pairs in it.
+    FileResult result = state.learned.UnreadFile.empty()
+                            ? SaveLearnedPairs(state.learned, kSavedLearnedFileName)
+                            : FileResult{false, state.learned.UnreadFile +
+                                                    " を読み込めなかったので、学習した言葉は保存しません"};
+    const FileResult pos = WriteLinesAtomic(kPositionFileName, {state.ConfigFileName});
+    if (result.ok && !pos.ok)
+        result = pos;
+    else if (!result.ok && !pos.ok)
+        result.error += "\n" + pos.error;
+    return result;
 }
 
 }  // namespace
@@ -49,25 +73,24 @@ void StartSequence(Context& context)
 
 FileResult ExitSequence(Context& context)
 {
-    SayEntry(context, context.state.words.farewell);
-    return SaveSession(context.state);
+    AppState& state = context.state;
+    ReturnToStartDirectory(state);
+    // The files are saved while the farewell plays: the saves wait on the disk, the voice on
+    // the sound device, and nothing the farewell does changes what is saved. Without a
+    // thread to spare, they are saved after it.
+    std::future<FileResult> saving;
+    try {
+        saving = std::async(std::launch::async, [&state] { return SaveFiles(state); });
+    } catch (const std::system_error&) {
+    }
+    SayEntry(context, state.words.farewell);
+    return saving.valid() ? saving.get() : SaveFiles(state);
 }
 
 FileResult SaveSession(AppState& state)
 {
-    // When the start directory is gone, the files go into the current one rather than nowhere.
-    if (!state.StartDirectory.empty()) (void)::chdir(state.StartDirectory.c_str());
-    // Learned words over a file that could not be read would replace the pairs in it.
-    FileResult result = state.learned.UnreadFile.empty()
-                            ? SaveLearnedPairs(state.learned, kSavedLearnedFileName)
-                            : FileResult{false, state.learned.UnreadFile +
-                                                    " を読み込めなかったので、学習した言葉は保存しません"};
-    const FileResult pos = WriteLinesAtomic(kPositionFileName, {state.ConfigFileName});
-    if (result.ok && !pos.ok)
-        result = pos;
-    else if (!result.ok && !pos.ok)
-        result.error += "\n" + pos.error;
-    return result;
+    ReturnToStartDirectory(state);
+    return SaveFiles(state);
 }
 
 void SwitchConfiguration(Context& context, const std::string& fileName)

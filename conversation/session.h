@@ -10,9 +10,9 @@
 // option off, runs StartUp, shows the face and the character's name.
 void StartSequence(Context& context);
 
-// The exit sequence before the program ends: the farewell, back to the start directory,
-// "TOMOKA.USR" and "TOMOKA.POS" rewritten. Returns what failed, so the user can be told;
-// both files are attempted either way.
+// The exit sequence before the program ends: back to the start directory, the farewell, and
+// while it plays "TOMOKA.USR" and "TOMOKA.POS" rewritten. Returns what failed, so the user can
+// be told; both files are attempted either way.
 FileResult ExitSequence(Context& context);
 // What the exit sequence saves, without the farewell: back to the start directory,
 // "TOMOKA.USR" and "TOMOKA.POS" rewritten.
