@@ -120,8 +120,15 @@ bool SplitContentLine(std::string_view line, Property& property)
     bool quoted = false, named = false;
     size_t partStart = 0;
     size_t afterDot = 0;  // where the name starts after its group
+    // The bytes that can end a part or a group; every other byte is passed over at once.
+    static constexpr auto kMarks = [] {
+        std::array<bool, 256> marks{};
+        for (const unsigned char c : {'.', '"', ';', ':'}) marks[c] = true;
+        return marks;
+    }();
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
+        if (!kMarks[static_cast<unsigned char>(c)]) continue;
         if (c == '.' && !named) afterDot = i + 1;
         if (c == '"') quoted = !quoted;
         if (quoted || (c != ';' && c != ':')) continue;
