@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -23,16 +25,69 @@ namespace {
 
 constexpr std::string_view kCardStart = "BEGIN:VCARD";
 
-// The cards a parser gave for one piece, in strings that keep their room from piece to piece.
-struct ParsedCards {
-    std::vector<VcardContact> cards;
-    size_t count = 0;
-
+// The cards a parser gave for one piece, one after another in one block of bytes (each text
+// its length, then its bytes): written and read in order, the block costs little to hand from
+// the thread that parsed it to the one that gives the cards.
+class ParsedCards {
+public:
+    void Clear()
+    {
+        bytes_.clear();
+        count_ = 0;
+    }
     void Add(const VcardContact& contact)
     {
-        if (count == cards.size()) cards.emplace_back();
-        cards[count++] = contact;
+        for (const std::string& value : contact.fields.values) Put(value);
+        PutLength(contact.notHeld.size());
+        for (const std::string& text : contact.notHeld) Put(text);
+        Put(contact.prepared);
+        ++count_;
     }
+    size_t Count() const { return count_; }
+
+    // Reads the cards in order, each into the same contact (whose strings keep their room).
+    class Reader {
+    public:
+        explicit Reader(const ParsedCards& cards) : bytes_(cards.bytes_) {}
+        void Next(VcardContact& contact)
+        {
+            for (std::string& value : contact.fields.values) Take(value);
+            contact.notHeld.resize(TakeLength());
+            for (std::string& text : contact.notHeld) Take(text);
+            Take(contact.prepared);
+        }
+
+    private:
+        size_t TakeLength()
+        {
+            std::uint32_t length = 0;
+            std::memcpy(&length, bytes_.data() + at_, sizeof length);
+            at_ += sizeof length;
+            return length;
+        }
+        void Take(std::string& text)
+        {
+            const size_t length = TakeLength();
+            text.assign(bytes_.data() + at_, length);
+            at_ += length;
+        }
+        std::string_view bytes_;
+        size_t at_ = 0;
+    };
+
+private:
+    void PutLength(size_t length)
+    {
+        const auto value = static_cast<std::uint32_t>(length);
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void Put(std::string_view text)
+    {
+        PutLength(text.size());
+        bytes_.append(text);
+    }
+    std::string bytes_;
+    size_t count_ = 0;
 };
 
 // A parser and the list its cards go to, each card prepared there.
@@ -40,8 +95,8 @@ struct PieceParser {
     PieceParser(const VcardFileReading& reading, bool checkFields)
         : parser(
               [this, &reading](VcardContact&& contact) {
+                  if (reading.prepare) reading.prepare(contact);
                   into->Add(contact);
-                  if (reading.prepare) reading.prepare(into->cards[into->count - 1]);
                   return true;
               },
               checkFields)
@@ -70,7 +125,7 @@ struct Piece {
 bool ParsePiece(PieceParser& p, Piece& piece)
 {
     p.into = &piece.cards;
-    piece.cards.count = 0;
+    piece.cards.Clear();
     ForEachLine(piece.bytes, [&p](std::string_view line) { p.parser.Line(line); });
     // After a failed read the lines read are given, the line they end in is not ended.
     if (piece.last && !piece.failed) p.parser.Finish();
@@ -270,6 +325,7 @@ VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiv
     // The parser the last piece given ended with, and whether it ended with no card open.
     std::unique_ptr<PieceParser> previous;
     bool previousOutside = true;
+    VcardContact given;  // each card in turn
     for (;;) {
         while (pieces.size() < inFlight && !reader.AtEnd()) {
             std::unique_ptr<Piece> piece =
@@ -291,8 +347,11 @@ VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiv
             if (!previous) previous = std::make_unique<PieceParser>(reading, checkFields);
             previousOutside = ParsePiece(*previous, piece);
         }
-        for (size_t i = 0; i < piece.cards.count; ++i)
-            if (!receiver(std::move(piece.cards.cards[i]))) return VcardFileRead::Stopped;
+        ParsedCards::Reader cards(piece.cards);
+        for (size_t i = 0; i < piece.cards.Count(); ++i) {
+            cards.Next(given);
+            if (!receiver(std::move(given))) return VcardFileRead::Stopped;
+        }
         if (piece.last) return piece.failed ? VcardFileRead::Failed : VcardFileRead::Done;
         spare.push_back(std::move(pieces.front()));
         pieces.pop_front();
