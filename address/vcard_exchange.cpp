@@ -125,11 +125,13 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     // The threads that parse the cards also make their records (none for an empty card).
     VcardFileReading reading;
     reading.prepare = [](VcardContact& contact) {
-        contact.prepared.clear();
-        if (IsEmptyCard(contact)) return;
+        if (IsEmptyCard(contact)) {
+            contact.prepared.clear();
+            return;
+        }
         thread_local AddressFields cp932;
         ToCp932(contact.fields, cp932);
-        contact.prepared.resize(kRecordSize);
+        contact.prepared.resize(kRecordSize);  // all of it written below
         EncodeRawRecordInto(cp932, contact.prepared.data());
     };
     const VcardFileRead read = ReadVcardFile(

@@ -620,7 +620,6 @@ public:
         for (std::string& value : contact_.fields.values) value.clear();
         for (std::string& text : contact_.notHeld) spareTexts_.push_back(std::move(text));
         contact_.notHeld.clear();
-        contact_.prepared.clear();
         for (std::string* text :
              {&fn_, &nameFromN_, &sortAs_, &irmcReading_, &phoneticLast_, &phoneticFirst_, &notes_, &label_})
             text->clear();
