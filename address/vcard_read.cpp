@@ -332,12 +332,13 @@ std::string OneLine(std::string text)
     return text;
 }
 
-// out = OneLine(Unescape(text, v21)), in out's own room.
-void AssignOneLine(std::string& out, std::string_view text, bool v21)
+// out = OneLine(Unescape(text, v21)), in out's own room; mayBreak false says the text can
+// hold no line end, even unescaped.
+void AssignOneLine(std::string& out, std::string_view text, bool v21, bool mayBreak)
 {
     out.clear();
     AppendUnescaped(out, text, v21);
-    MakeOneLine(out);
+    if (mayBreak) MakeOneLine(out);
 }
 
 // 1999-12-25, 19991225, 1999-12-25T10:00:00 and --1225 (no year) as the address book's
@@ -502,42 +503,47 @@ public:
         // A view compares its length first: most names are told apart without reading them.
         const std::string_view name = property.name;
         std::string_view value = property.value;
+        bool decoded = false;
         if (property.HasParam("ENCODING", "QUOTED-PRINTABLE") ||
             property.HasParam("TYPE", "QUOTED-PRINTABLE")) {
             property.decoded.assign(value);
             DecodeQuotedPrintable(property.decoded);
             value = property.decoded;
+            decoded = true;
         }
         if (const std::string charset = property.Param("CHARSET"); !charset.empty() || !IsValidUtf8(value)) {
             property.decoded = ToUtf8(std::string(value), charset);
             value = property.decoded;
+            decoded = true;
         }
+        // A line of the file holds no line end: only decoding or an escape can put one in.
+        const bool mayBreak = decoded || value.find('\\') != std::string_view::npos;
         AddressFields& f = contact_.fields;
         const bool v = v21_;
         if (name == "VERSION") {
             v21_ = value.rfind("2.", 0) == 0;
         } else if (name == "FN") {
-            if (fn_.empty()) AssignOneLine(fn_, value, v);
+            if (fn_.empty()) AssignOneLine(fn_, value, v, mayBreak);
         } else if (name == "N") {
             parts_.Split(value, v);
             JoinNonEmptyInto(nameFromN_, {parts_[0], parts_[1]}, " ");
-            MakeOneLine(nameFromN_);
+            if (mayBreak) MakeOneLine(nameFromN_);
             if (const std::string sortAs = property.Param("SORT-AS", ","); !sortAs.empty())
                 sortAs_ = OneLine(ReadingOfParts(ToUtf8(sortAs, property.Param("CHARSET"))));
         } else if (name == "SORT-STRING") {
             // vCard 3.0's reading of the whole name.
             if (sortAs_.empty()) sortAs_ = OneLine(ReadingOfParts(Unescape(value, v)));
         } else if (name == "X-PHONETIC-LAST-NAME" || name == "X-FURIGANA-LAST-NAME") {
-            AssignOneLine(phoneticLast_, value, v);
+            AssignOneLine(phoneticLast_, value, v, mayBreak);
         } else if (name == "X-PHONETIC-FIRST-NAME" || name == "X-FURIGANA-FIRST-NAME") {
-            AssignOneLine(phoneticFirst_, value, v);
+            AssignOneLine(phoneticFirst_, value, v, mayBreak);
         } else if (name == "SOUND" && property.HasParam("TYPE", "X-IRMC-N")) {
             // Japanese phones write the reading of N this way, in its components.
             parts_.Split(value, v);
             JoinNonEmptyInto(irmcReading_, {parts_[0], parts_[1]}, " ");
-            MakeOneLine(irmcReading_);
+            if (mayBreak) MakeOneLine(irmcReading_);
         } else if (name == "TEL") {
-            AssignOneLine(number_, value, v);
+            AssignOneLine(number_, value, v, mayBreak);
             TakePhone(property, number_);
         } else if (name == "ADR") {
             if (addresses_++ > 0) {
@@ -546,13 +552,13 @@ public:
             }
             parts_.Split(value, v);
             f[AddressField::PostalCode] = parts_[5];
-            MakeOneLine(f[AddressField::PostalCode]);
+            if (mayBreak) MakeOneLine(f[AddressField::PostalCode]);
             AssignAddressLine(f[AddressField::Address], parts_);
-            MakeOneLine(f[AddressField::Address]);
+            if (mayBreak) MakeOneLine(f[AddressField::Address]);
         } else if (name == "LABEL") {
-            if (label_.empty()) AssignOneLine(label_, value, v);
+            if (label_.empty()) AssignOneLine(label_, value, v, mayBreak);
         } else if (name == "BDAY") {
-            AssignOneLine(number_, value, v);
+            AssignOneLine(number_, value, v, mayBreak);
             const std::string birthday = BirthdayText(number_);
             const auto yearless = YearlessBirthday(birthday, property.Param("X-APPLE-OMIT-YEAR"));
             f[AddressField::Birthday] = yearless ? *yearless : birthday;
@@ -562,9 +568,9 @@ public:
             AppendUnescaped(notes_, value, v);
             std::replace(notes_.begin() + static_cast<std::ptrdiff_t>(start), notes_.end(), '\r', ' ');
         } else if (name == "X-TOMOKA-ID") {
-            AssignOneLine(f[AddressField::Id], value, v);
+            AssignOneLine(f[AddressField::Id], value, v, mayBreak);
         } else if (name == "X-TOMOKA-BIRTHDAY") {
-            AssignOneLine(f[AddressField::Birthday], value, v);
+            AssignOneLine(f[AddressField::Birthday], value, v, mayBreak);
         } else if (name == "X-TOMOKA-CARDS") {
             parts_.Split(value, v);
             // Another program may have written the three marks back as one escaped text.
@@ -585,7 +591,7 @@ public:
             if (checkFields_ && binary) {
                 Report({PropertyWords(name)});
             } else if (checkFields_) {
-                AssignOneLine(text_, value, v);
+                AssignOneLine(text_, value, v, mayBreak);
                 Report({PropertyWords(name), " ", LeftChars(text_, 40)});
             }
         }
