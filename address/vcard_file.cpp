@@ -343,7 +343,8 @@ VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiv
             previous = std::move(piece.parser);
             previousOutside = piece.endedOutsideCards;
         } else {
-            // The piece goes on from a card the last one left open: its parser reads on.
+            // Not parsed ahead, or it goes on from a card the last piece left open: the parser
+            // of the last piece reads on.
             if (!previous) previous = std::make_unique<PieceParser>(reading, checkFields);
             previousOutside = ParsePiece(*previous, piece);
         }
