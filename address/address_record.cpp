@@ -1,56 +1,16 @@
 #include "address/address_record.h"
 
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "address/blank_words.h"
 #include "core/cp932.h"
 #include "core/cp932_bytes.h"
 
 namespace {
-
-// Most of a record is blanks, so the trimming looks at eight bytes at a time: a word of
-// blanks XOR blanks is zero, and the first (last) byte that is not a blank is the lowest
-// (highest) non-zero byte of the word.
-constexpr std::uint64_t kBlankWord = 0x2020202020202020;
-constexpr bool kWordWise = std::endian::native == std::endian::little;
-
-std::uint64_t NonBlanksOfWord(const char* bytes)
-{
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word ^ kBlankWord;
-}
-
-// Where the first byte that is not a blank is, or bytes.size().
-size_t FirstNonBlank(std::string_view bytes)
-{
-    size_t i = 0;
-    if constexpr (kWordWise)
-        for (; i + 8 <= bytes.size(); i += 8)
-            if (const std::uint64_t rest = NonBlanksOfWord(bytes.data() + i))
-                return i + static_cast<size_t>(std::countr_zero(rest)) / 8;
-    while (i < bytes.size() && bytes[i] == ' ') ++i;
-    return i;
-}
-
-// Where the trailing blanks begin (0 when all are blanks).
-size_t EndOfNonBlanks(std::string_view bytes)
-{
-    size_t end = bytes.size();
-    if constexpr (kWordWise)
-        for (; end >= 8; end -= 8)
-            if (const std::uint64_t rest = NonBlanksOfWord(bytes.data() + end - 8))
-                return end - static_cast<size_t>(std::countl_zero(rest)) / 8;
-    while (end > 0 && bytes[end - 1] == ' ') --end;
-    return end;
-}
-
-std::string_view TrimSlot(std::string_view bytes)
-{
-    const size_t first = FirstNonBlank(bytes);
-    return first == bytes.size() ? std::string_view() : bytes.substr(first, EndOfNonBlanks(bytes) - first);
-}
 
 // Bytes of the whole characters at the start of value that fit into limit bytes.
 size_t WholeCharacters(std::string_view value, size_t limit)
@@ -81,11 +41,6 @@ const FieldSlot* ContinuationOf(AddressField field)
     for (const FieldSlot& slot : ContinuationSlots())
         if (slot.field == field) return &slot;
     return nullptr;
-}
-
-std::string_view TrimRightSlot(std::string_view bytes)
-{
-    return bytes.substr(0, EndOfNonBlanks(bytes));
 }
 
 }  // namespace
@@ -131,14 +86,62 @@ int SlotWidth(AddressField field)
     return width;
 }
 
-void EncodeRawRecordInto(const AddressFields& cp932Fields, char* record)
+namespace {
+
+// Fills the record with blanks in sixteen-byte stores: a memset of this known size becomes a
+// string instruction that is slow to start on some processors, and a batch does it once a
+// record. Unrolled, the stores are not turned back into that memset.
+void BlankRecord(char* record)
 {
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+#pragma GCC unroll 32
+    for (int i = 0; i < kRecordSize; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(record + i), blanks);
+#else
     std::memset(record, ' ', kRecordSize);
+#endif
+}
+
+// memcpy for a value into its slot: most are a few bytes long, which overlapping word copies
+// handle without a call.
+void CopyShort(char* to, std::string_view value)
+{
+    const char* from = value.data();
+    const size_t n = value.size();
+    std::uint64_t a, b;
+    if (n >= 8 && n <= 16) {
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t c, d;
+        std::memcpy(&c, from, 4);
+        std::memcpy(&d, from + n - 4, 4);
+        std::memcpy(to, &c, 4);
+        std::memcpy(to + n - 4, &d, 4);
+    } else if (n < 4) {
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+}  // namespace
+
+void EncodeRawRecordInto(const RawFieldViews& cp932Values, char* record)
+{
+    BlankRecord(record);
     for (const FieldSlot& slot : FieldSlots()) {
-        const std::string_view value = cp932Fields[slot.field];
-        const FieldSlot* more = ContinuationOf(slot.field);
+        const std::string_view value = cp932Values[static_cast<int>(slot.field)];
         const auto width = static_cast<size_t>(slot.width);
-        if (!more || value.size() <= width) {
+        if (value.size() <= width) {
+            CopyShort(record + slot.offset, value);
+            continue;
+        }
+        const FieldSlot* more = ContinuationOf(slot.field);
+        if (!more) {
             PutSlot(record + slot.offset, slot.width, value);
             continue;
         }
@@ -149,6 +152,13 @@ void EncodeRawRecordInto(const AddressFields& cp932Fields, char* record)
         std::memcpy(record + slot.offset, kept.data(), width);
         PutSlot(record + more->offset, more->width, kept.substr(width));
     }
+}
+
+void EncodeRawRecordInto(const AddressFields& cp932Fields, char* record)
+{
+    RawFieldViews values;
+    for (int i = 0; i < kAddressFieldCount; ++i) values[i] = cp932Fields.values[i];
+    EncodeRawRecordInto(values, record);
 }
 
 AddressRecord EncodeRawRecord(const AddressFields& cp932Fields)

@@ -70,11 +70,13 @@ AddressFields DecodeRecord(const AddressRecord& record);
 // double-byte character (the half that does not fit becomes a blank).
 AddressRecord EncodeRawRecord(const AddressFields& cp932Fields);
 void EncodeRawRecordInto(const AddressFields& cp932Fields, char* record);
+// CP932 values as views, in the order of AddressField.
+using RawFieldViews = std::array<std::string_view, kAddressFieldCount>;
+void EncodeRawRecordInto(const RawFieldViews& cp932Values, char* record);
 // Each slot's bytes with the blanks around them removed.
 AddressFields DecodeRawRecord(std::string_view record);
 // The same as views into the record, or into joined for a postal code or reading that goes
 // on in the record's tail (joined must outlive the views).
-using RawFieldViews = std::array<std::string_view, kAddressFieldCount>;
 using ContinuedValueStore = std::array<std::string, 2>;
 RawFieldViews RawFieldsOf(std::string_view record, ContinuedValueStore& joined);
 

@@ -16,8 +16,13 @@ BatchResult AppendFromLines(AddressFile& file, const std::string& path, const Li
         file, [&reader](std::string_view& line) { return reader.Next(line); }, toFields, progress);
 }
 
-BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const LineToFields& toFields,
-                              const ProgressFunction& progress)
+namespace {
+
+// Appends a record for each record next gives that toValues(record, values) turns into
+// values (Values: AddressFields or RawFieldViews).
+template <typename Values, typename ToValues>
+BatchResult AppendEach(AddressFile& file, const NextRecord& next, const ToValues& toValues,
+                       const ProgressFunction& progress)
 {
     BatchResult result;
     if (!file.IsOpen()) {
@@ -27,12 +32,12 @@ BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const L
     RecordAppender appender(file);
     ProgressThrottle report(progress);
     std::string_view line;
-    AddressFields fields;
+    Values values;
     bool writing = true;
     LineRead read = LineRead::Line;
     while (writing && (read = next(line)) == LineRead::Line) {
         ++result.linesRead;
-        if (toFields(line, fields)) writing = appender.Add(fields, result.linesRead);
+        if (toValues(line, values)) writing = appender.Add(values, result.linesRead);
         if (writing && !report(result.linesRead)) result.stopped = true;
         if (result.stopped) break;
     }
@@ -43,4 +48,18 @@ BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const L
     result.lastLineStored = appender.LastLineAppended();
     result.lastExamined = file.RecordCount();
     return result;
+}
+
+}  // namespace
+
+BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const LineToFields& toFields,
+                              const ProgressFunction& progress)
+{
+    return AppendEach<AddressFields>(file, next, toFields, progress);
+}
+
+BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const RecordToValues& toValues,
+                              const ProgressFunction& progress)
+{
+    return AppendEach<RawFieldViews>(file, next, toValues, progress);
 }

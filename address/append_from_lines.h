@@ -23,3 +23,8 @@ using NextRecord = std::function<LineRead(std::string_view& record)>;
 // The same for records from any source; progress counts the records.
 BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const LineToFields& toFields,
                               const ProgressFunction& progress);
+// The same with the values as views (into the record or storage of the caller's), so that
+// they go into their slots without a copy.
+using RecordToValues = std::function<bool(std::string_view record, RawFieldViews& values)>;
+BatchResult AppendFromRecords(AddressFile& file, const NextRecord& next, const RecordToValues& toValues,
+                              const ProgressFunction& progress);

@@ -1,8 +1,32 @@
 #include "address/csv_line.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
+
+// The first c in text at or after from, or npos. Values are short: sixteen bytes are looked
+// at in one step here, where memchr would spend longer on the call and its set-up.
+size_t FindByte(std::string_view text, char c, size_t from = 0)
+{
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (text[i] == c) return i;
+    return std::string_view::npos;
+}
 
 std::string_view TrimRight(std::string_view value)
 {
@@ -27,7 +51,7 @@ size_t ReadQuoted(std::string_view rest, std::string& value)
 {
     size_t from = 0;
     for (;;) {
-        const size_t quote = rest.find('"', from);
+        const size_t quote = FindByte(rest, '"', from);
         if (quote == std::string_view::npos) {
             value.append(rest.substr(from));
             return std::string_view::npos;
@@ -119,6 +143,105 @@ std::vector<std::string> SplitCsvRecord(std::string_view record)
     return values;
 }
 
+namespace {
+
+// The quotes and commas of a line as bits, 64 bytes at a time and each 64 bytes once, so
+// that the end of each value is a bit scan away rather than a search of its own.
+class Separators {
+public:
+    explicit Separators(std::string_view line) : line_(line) {}
+
+    size_t NextQuote(size_t from) { return Next(from, quotes_); }
+    size_t NextComma(size_t from) { return Next(from, commas_); }
+
+private:
+    size_t Next(size_t from, const std::uint64_t& bits)
+    {
+        for (size_t at = from; at < line_.size(); at = base_ + 64) {
+            if (at < base_ || at >= base_ + 64) Load(at & ~size_t{63});
+            if (const std::uint64_t ahead = bits >> (at - base_))
+                return at + static_cast<size_t>(std::countr_zero(ahead));
+        }
+        return std::string_view::npos;
+    }
+
+    void Load(size_t base)
+    {
+        base_ = base;
+        const char* bytes = line_.data() + base;
+        char tail[64];
+        if (line_.size() - base < 64) {
+            // The line's last bytes, with zeros after them: nothing is read beyond the line.
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, bytes, line_.size() - base);
+            bytes = tail;
+        }
+        quotes_ = commas_ = 0;
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(',');
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+            quotes_ |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))}
+                       << (16 * i);
+            commas_ |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))}
+                       << (16 * i);
+        }
+#else
+        for (int i = 0; i < 64; ++i) {
+            quotes_ |= std::uint64_t{bytes[i] == '"'} << i;
+            commas_ |= std::uint64_t{bytes[i] == ','} << i;
+        }
+#endif
+    }
+
+    std::string_view line_;
+    size_t base_ = SIZE_MAX - 64;  // the bits stand for the 64 bytes from here
+    std::uint64_t quotes_ = 0, commas_ = 0;
+};
+
+}  // namespace
+
+void ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string& unescaped)
+{
+    unescaped.clear();
+    // Values taken out of their quotes are never longer than the line: no view into
+    // unescaped moves while it grows.
+    unescaped.reserve(line.size());
+    Separators separators(line);
+    size_t at = 0;
+    // Empties the values after the one at index, the last one the line has.
+    const auto lastRead = [&values](size_t index) {
+        for (size_t i = index + 1; i < values.size(); ++i) values[i] = {};
+    };
+    for (size_t index = 0; index < values.size(); ++index) {
+        std::string_view& value = values[index];
+        if (at >= line.size() || line[at] != '"') {
+            const size_t comma = separators.NextComma(at);
+            value = line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+            if (comma == std::string_view::npos) return lastRead(index);
+            at = comma + 1;
+            continue;
+        }
+        ++at;
+        size_t quote = separators.NextQuote(at);
+        if (quote != std::string_view::npos && quote + 1 < line.size() && line[quote + 1] == '"') {
+            // Doubled quotes: the value is put together without them.
+            const size_t start = unescaped.size();
+            quote = ReadQuoted(line.substr(at), unescaped);
+            if (quote != std::string_view::npos) quote += at;
+            value = std::string_view(unescaped).substr(start);
+        } else {
+            value = line.substr(at, quote == std::string_view::npos ? std::string_view::npos : quote - at);
+        }
+        if (quote == std::string_view::npos) return lastRead(index);
+        at = quote + 1;
+        if (at < line.size() && line[at] == ',')
+            ++at;
+        else if (at >= line.size())
+            return lastRead(index);
+    }
+}
+
 bool EndsInsideQuotes(std::string_view record)
 {
     // The walk of ReadValues without keeping the values: it runs on every quoted line.
@@ -126,7 +249,7 @@ bool EndsInsideQuotes(std::string_view record)
     for (;;) {
         if (i < record.size() && record[i] == '"') {
             for (size_t from = i + 1;;) {
-                const size_t quote = record.find('"', from);
+                const size_t quote = FindByte(record, '"', from);
                 if (quote == std::string_view::npos) return true;
                 if (quote + 1 < record.size() && record[quote + 1] == '"') {
                     from = quote + 2;
@@ -139,7 +262,7 @@ bool EndsInsideQuotes(std::string_view record)
             if (record[i] == ',') ++i;
             continue;
         }
-        const size_t comma = record.find(',', i);
+        const size_t comma = FindByte(record, ',', i);
         if (comma == std::string_view::npos) return false;
         i = comma + 1;
     }

@@ -22,6 +22,10 @@ void AppendCsvLine(const RawFieldViews& values, int csvMode, std::string& out);
 // quoted value ends at a quote that is not doubled; a doubled quote inside it is one quote.
 AddressFields ParseCsvLine(std::string_view line);
 void ParseCsvLineInto(std::string_view line, AddressFields& fields);
+// The same values as views into the line, or into unescaped for a value whose quotes are
+// doubled (it must outlive the views and not change before they are used), so that no
+// value is copied.
+void ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string& unescaped);
 
 // All values of a record, however many (a spreadsheet's rows), by the same rules.
 std::vector<std::string> SplitCsvRecord(std::string_view record);

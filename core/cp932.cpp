@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "core/cp932_bytes.h"
@@ -45,8 +44,12 @@ constexpr OneWayCode kOneWayCodes[] = {
 // The way back, built the first time a text is encoded: reading needs only the generated
 // tables, so a start that only reads never builds it.
 struct EncodeTables {
-    std::vector<unsigned short> encode = std::vector<unsigned short>(65536, 0);  // BMP -> CP932 code
+    // BMP -> CP932 code; "?" for a character CP932 lacks, which is what it is written as.
+    std::vector<unsigned short> encode = std::vector<unsigned short>(65536, '?');
     std::vector<unsigned char> encodable = std::vector<unsigned char>(65536, 0);
+    // The same as bits: 8 KB, which a check of a whole file finds in the fastest cache.
+    std::vector<std::uint64_t> encodableBits = std::vector<std::uint64_t>(65536 / 64, 0);
+    bool Encodable(char32_t cp) const { return (encodableBits[cp / 64] >> (cp % 64) & 1) != 0; }
 };
 
 std::unique_ptr<EncodeTables> BuildEncodeTables()
@@ -65,7 +68,7 @@ std::unique_ptr<EncodeTables> BuildEncodeTables()
     for (int i = 0; i < kCp932EncodingExceptionCount; ++i) {
         const Cp932Encoding& e = kCp932EncodingExceptions[i];
         const bool writable = e.code <= 0xFFFF;
-        t->encode[e.codePoint] = writable ? static_cast<unsigned short>(e.code) : 0;
+        t->encode[e.codePoint] = writable ? static_cast<unsigned short>(e.code) : '?';
         t->encodable[e.codePoint] = writable ? 1 : 0;
     }
     // Characters that no CP932 code reads as, but that macOS, phones and spreadsheets write
@@ -77,15 +80,60 @@ std::unique_ptr<EncodeTables> BuildEncodeTables()
     }
     t->encode[0] = 0;
     t->encodable[0] = 1;
+    for (char32_t cp = 0; cp < 65536; ++cp)
+        if (t->encodable[cp]) t->encodableBits[cp / 64] |= std::uint64_t{1} << (cp % 64);
     return t;
 }
 
 const EncodeTables& GetEncodeTables()
 {
-    static std::once_flag once;
-    static std::unique_ptr<EncodeTables> tables;
-    std::call_once(once, [] { tables = BuildEncodeTables(); });
+    // A function's static is built once, thread-safely, and costs a test of a flag per call.
+    static const std::unique_ptr<EncodeTables> tables = BuildEncodeTables();
     return *tables;
+}
+
+// One bit for each pair of bytes that is a character, 8 KB in all against the generated
+// table's 47 KB, so that checking a file's bytes keeps them in the fastest cache; indexed by
+// the bytes themselves, so that no range is checked first.
+class PairBits {
+public:
+    PairBits()
+    {
+        for (unsigned row = 0; row < kCp932Leads; ++row)
+            for (unsigned column = 0; column < kCp932Trails; ++column)
+                if (kCp932Double[row][column] != 0) {
+                    const unsigned trail = column + kFirstTrail;
+                    bits_[row + kFirstLead][trail / 64] |= std::uint64_t{1} << (trail % 64);
+                }
+    }
+    bool IsCharacter(unsigned char lead, unsigned char trail) const
+    {
+        return (bits_[lead][trail / 64] >> (trail % 64) & 1) != 0;
+    }
+
+private:
+    std::uint64_t bits_[256][4] = {};
+};
+
+const PairBits& GetPairBits()
+{
+    static const PairBits bits;
+    return bits;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// Whether the eight bytes at p are all ASCII.
+bool AsciiWord(const unsigned char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & kHighBits) == 0;
+}
+
+bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -224,26 +272,42 @@ std::string DecodeCp932(std::string_view bytes)
 void AppendCp932(std::string_view utf8, std::string& out)
 {
     const EncodeTables& t = GetEncodeTables();
-    // Every character read takes at least one byte and gives at most two.
+    // Every character read takes at least one byte and gives at most two, so the output
+    // never gets ahead of the input and an ASCII run can be copied eight bytes at a time.
     const size_t start = out.size();
     out.resize(start + 2 * utf8.size());
     char* put = out.data() + start;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = begin + utf8.size();
+    const auto* p = begin;
+    while (p < end) {
+        const unsigned char b = *p;
         if (b < 0x80) {
-            *put++ = static_cast<char>(b);
-            ++i;
+            for (; end - p >= 8 && AsciiWord(p); p += 8, put += 8) std::memcpy(put, p, 8);
+            for (; p < end && *p < 0x80; ++p) *put++ = static_cast<char>(*p);
             continue;
         }
-        const char32_t cp = NextCodePoint(utf8, i);
-        if (cp <= 0xFFFF && t.encodable[cp]) {
-            const unsigned short code = t.encode[cp];
-            if (code > 0xFF) *put++ = static_cast<char>(code >> 8);
-            *put++ = static_cast<char>(code & 0xFF);
+        // Whole two- and three-byte sequences are read here; everything else as NextCodePoint
+        // reads it.
+        char32_t cp;
+        if (b >= 0xE0 && b < 0xF0 && end - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
+            cp = char32_t{b & 0x0Fu} << 12 | char32_t{p[1] & 0x3Fu} << 6 | (p[2] & 0x3Fu);
+            p += 3;
+        } else if (b >= 0xC0 && b < 0xE0 && end - p >= 2 && IsContinuation(p[1])) {
+            cp = char32_t{b & 0x1Fu} << 6 | (p[1] & 0x3Fu);
+            p += 2;
         } else {
-            *put++ = '?';
+            size_t i = static_cast<size_t>(p - begin);
+            cp = NextCodePoint(utf8, i);
+            p = begin + i;
         }
+        // Both bytes of a code are stored, and the output moves on by one for a single byte:
+        // the output is never ahead of the input and has room for twice it.
+        const unsigned code = cp <= 0xFFFF ? t.encode[cp] : '?';
+        const bool pair = code > 0xFF;
+        put[0] = static_cast<char>(pair ? code >> 8 : code);
+        put[1] = static_cast<char>(code & 0xFF);
+        put += pair ? 2 : 1;
     }
     out.resize(static_cast<size_t>(put - out.data()));
 }
@@ -297,17 +361,57 @@ Cp932Measure MeasureCp932(std::string_view utf8)
     return measure;
 }
 
+Utf8ForCp932 CheckUtf8ForCp932(std::string_view utf8)
+{
+    const EncodeTables& t = GetEncodeTables();
+    Utf8ForCp932 check;
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = begin + utf8.size();
+    for (const auto* p = begin; p < end;) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            while (end - p >= 8 && AsciiWord(p)) p += 8;
+            while (p < end && *p < 0x80) ++p;
+            continue;
+        }
+        // Two- and three-byte sequences are what Japanese text is made of; a four-byte one is
+        // beyond every CP932 character.
+        if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && IsContinuation(p[1])) {
+            check.encodable = check.encodable && t.Encodable((b & 0x1Fu) << 6 | (p[1] & 0x3Fu));
+            p += 2;
+            continue;
+        }
+        const unsigned char low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+        if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && p[1] >= low && p[1] <= high && IsContinuation(p[2])) {
+            check.encodable =
+                check.encodable && t.Encodable((b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu));
+            p += 3;
+            continue;
+        }
+        const size_t length = Utf8SequenceLength(utf8, static_cast<size_t>(p - begin));
+        if (length == 0) return {false, false};
+        check.encodable = false;
+        p += length;
+    }
+    return check;
+}
+
 bool IsValidCp932(std::string_view bytes)
 {
-    const size_t n = bytes.size();
-    for (size_t i = SkipAscii(bytes, 0); i < n; i = SkipAscii(bytes, i)) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (IsCp932Lead(b)) {
-            if (i + 1 == n || PairCodePoint(b, static_cast<unsigned char>(bytes[i + 1])) == 0) return false;
-            i += 2;
+    const PairBits& pairs = GetPairBits();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            while (end - p >= 8 && AsciiWord(p)) p += 8;
+            while (p < end && *p < 0x80) ++p;
+        } else if (IsCp932Lead(b)) {
+            if (end - p < 2 || !pairs.IsCharacter(b, p[1])) return false;
+            p += 2;
         } else {
             if (kCp932Single[b] == 0) return false;
-            ++i;
+            ++p;
         }
     }
     return true;

@@ -33,6 +33,15 @@ struct Cp932Measure {
 };
 Cp932Measure MeasureCp932(std::string_view utf8);
 
+// What a file's text read as UTF-8 gives in CP932, in one pass: whether it is well-formed
+// UTF-8 (each character as Utf8SequenceLength accepts it) and, if so, whether every
+// character has a CP932 code (as CanEncodeCp932 tells).
+struct Utf8ForCp932 {
+    bool wellFormed = true;
+    bool encodable = true;
+};
+Utf8ForCp932 CheckUtf8ForCp932(std::string_view utf8);
+
 // The CP932 byte width of one Unicode character: 1 for ASCII and half-width katakana,
 // 2 for every other character (a character without a code counts as its "?" would, 1).
 int Cp932Width(char32_t codePoint);

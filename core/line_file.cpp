@@ -201,6 +201,14 @@ LineReader::LineReader(const std::string& path)
     blockSize_ = std::min(wanted, kBlockSize);
 }
 
+LineReader::LineReader(const std::string& path, long long from, long long to) : LineReader(path)
+{
+    if (fd_ < 0) return;
+    left_ = std::max(to - from, 0LL);
+    blockSize_ = kBlockSize;
+    if (::lseek(fd_, static_cast<off_t>(from), SEEK_SET) < 0) failed_ = true;
+}
+
 LineReader::~LineReader()
 {
     if (fd_ >= 0) ::close(fd_);
@@ -224,7 +232,8 @@ bool LineReader::Fill()
         buffer_ = std::move(grown);
         capacity_ = capacity;
     }
-    const ssize_t n = ReadSome(fd_, buffer_.get() + end_, blockSize_);
+    const size_t wanted = left_ < 0 ? blockSize_ : std::min(blockSize_, static_cast<size_t>(left_));
+    const ssize_t n = wanted > 0 ? ReadSome(fd_, buffer_.get() + end_, wanted) : 0;
     if (n < 0) {
         failed_ = true;
         return false;
@@ -234,6 +243,7 @@ bool LineReader::Fill()
         return false;
     }
     end_ += static_cast<size_t>(n);
+    if (left_ > 0) left_ -= n;
     return true;
 }
 

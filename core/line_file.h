@@ -61,6 +61,9 @@ enum class LineRead { Line, End, Error };
 class LineReader {
 public:
     explicit LineReader(const std::string& path);
+    // The lines of the bytes from `from` up to `to` only (a part of a file that starts at a
+    // line's start), so that parts of one file can be read side by side.
+    LineReader(const std::string& path, long long from, long long to);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -80,6 +83,7 @@ private:
     size_t begin_ = 0;  // the next line starts here
     size_t end_ = 0;    // the bytes read end here
     LineEndFinder ends_;
+    long long left_ = -1;  // bytes of the part still to read; -1 for a whole file
     bool atEnd_ = false;
     bool failed_ = false;
 };

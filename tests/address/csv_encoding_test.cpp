@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "address/address_conversion.h"
 #include "address/csv_export.h"
 #include "address/csv_import.h"
 #include "core/cp932.h"
+#include "core/line_file.h"
+#include "core/utf8.h"
 #include "tests/address/address_fixture.h"
 #include "tests/support/test_world.h"
 
@@ -156,4 +160,88 @@ TEST_F(CsvEncodingTest, TheWholeFileDecidesAndLinesNotInTheChosenEncodingAreList
     EXPECT_NE(world.dialogs.messages[1].text.find("Shift-JISとして読めない"), std::string::npos);
     EXPECT_NE(world.dialogs.messages[1].text.find("\n3行目"), std::string::npos);
     EXPECT_EQ(file.RecordCount(), 3);
+}
+
+namespace {
+
+// The check as it reads a file line by line from the start, for comparing.
+CsvEncodingCheck PlainCheck(std::string_view bytes)
+{
+    CsvEncodingCheck check;
+    std::vector<std::string> lines = SplitLines(bytes);
+    std::int64_t utf8Lines = 0;
+    bool bom = false;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        std::string_view text = lines[n];
+        if (n == 0 && text.starts_with(kUtf8Bom)) {
+            bom = true;
+            text.remove_prefix(kUtf8Bom.size());
+        }
+        if (std::all_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            continue;
+        const auto number = static_cast<std::int64_t>(n + 1);
+        if (DecodeCp932(text).find("\xEF\xBF\xBD") != std::string::npos) check.notCp932.Add(number);
+        bool valid = true;
+        std::vector<std::string> characters;
+        for (size_t i = 0; i < text.size() && valid; i += characters.empty() ? 0 : characters.back().size()) {
+            const size_t length = Utf8SequenceLength(text, i);
+            valid = length > 0;
+            if (valid) characters.emplace_back(text.substr(i, length));
+        }
+        if (!valid) {
+            check.notUtf8.Add(number);
+            continue;
+        }
+        ++utf8Lines;
+        for (const std::string& c : characters)
+            if (!CanEncodeCp932(c) &&
+                std::find(check.unencodable.begin(), check.unencodable.end(), c) == check.unencodable.end())
+                check.unencodable.push_back(c);
+    }
+    check.looksUtf8 = bom || utf8Lines > check.notUtf8.count;
+    if (!check.looksUtf8) check.unencodable.clear();
+    return check;
+}
+
+}  // namespace
+
+// A large file is checked in two halves side by side: the lines are numbered, listed and
+// counted as a check from the start would, whatever the line ends around the middle.
+TEST_F(CsvEncodingTest, ALargeFileIsCheckedAsAWhole)
+{
+    const std::vector<std::string> pieces = {"a,b", "\"山田\"", "ｱｲ", "é",
+                                             "abcdefghijklmnopqrstuvwxyz0123456789"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\r\n\r\n"};
+    // Bytes that are neither UTF-8 nor CP932, a character CP932 lacks, and where they go in.
+    const std::vector<std::string> invalid = {"\xFF", "\xA0", "\xFD\x81"};
+    const std::vector<size_t> invalidAt = {1 << 20, 2500 << 10, 2600 << 10, 4 << 20};
+    const std::vector<std::string> thai = {"ก", "ข", "ค", "ง"};
+    std::mt19937 random(4);
+    for (const bool utf8 : {true, false}) {
+        std::string bytes = utf8 ? std::string(kUtf8Bom) : "";
+        for (size_t next = 0; bytes.size() < (5u << 20);) {
+            for (size_t n = random() % 6; n > 0; --n)
+                bytes +=
+                    utf8 ? pieces[random() % pieces.size()] : EncodeCp932(pieces[random() % pieces.size()]);
+            if (next < invalidAt.size() && bytes.size() > invalidAt[next]) {
+                bytes += invalid[next % invalid.size()] + "\r\n";
+                if (utf8) bytes += thai[next];
+                ++next;
+            }
+            bytes += ends[random() % ends.size()];
+        }
+        WriteBytes("IN.CSV", bytes);
+        const CsvEncodingCheck expected = PlainCheck(bytes);
+        ASSERT_EQ(expected.looksUtf8, utf8);
+        ASSERT_EQ((utf8 ? expected.notUtf8 : expected.notCp932).count, 4);
+        const CsvEncodingCheck check = CheckCsvEncoding("IN.CSV");
+        EXPECT_FALSE(check.readFailed);
+        EXPECT_EQ(check.looksUtf8, expected.looksUtf8);
+        EXPECT_EQ(check.notUtf8.first, expected.notUtf8.first);
+        EXPECT_EQ(check.notUtf8.count, expected.notUtf8.count);
+        EXPECT_EQ(check.notCp932.first, expected.notCp932.first);
+        EXPECT_EQ(check.notCp932.count, expected.notCp932.count);
+        EXPECT_EQ(check.unencodable, expected.unencodable);
+    }
 }

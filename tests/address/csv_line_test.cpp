@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/address/address_fixture.h"
 
 namespace {
@@ -75,4 +77,22 @@ TEST(CsvLine, RoundTripKeepsEveryValue)
     const AddressFields tricky = Values({"S", "1999/1/1", "山田 \"ﾔﾏ\" 太郎", "03,1234", "\"", ",", "\"\"",
                                          "a\"", "\"b", "表,示", "", "x,\"y\",z", "ｶﾅ", "1", ""});
     for (const int mode : {kCsvQuoted, kCsvBare}) EXPECT_EQ(ParseCsvLine(BuildCsvLine(tricky, mode)), tricky);
+}
+
+// The values as views are the values ParseCsvLine copies, on lines made of the awkward
+// pieces.
+TEST(ParseCsvLineViews, AgreesWithTheCopyingParser)
+{
+    const std::vector<std::string> pieces = {"a", "bc", ",",    "\"",         "\"\"",
+                                             " ", "山", "\x81", "1999/12/31", ""};
+    std::mt19937 random(15);
+    std::string unescaped;
+    for (int round = 0; round < 50000; ++round) {
+        std::string line;
+        for (size_t n = random() % 40; n > 0; --n) line += pieces[random() % pieces.size()];
+        RawFieldViews views;
+        ParseCsvLineViews(line, views, unescaped);
+        const AddressFields copied = ParseCsvLine(line);
+        for (int i = 0; i < kAddressFieldCount; ++i) ASSERT_EQ(views[i], copied.values[i]) << line;
+    }
 }

@@ -157,3 +157,88 @@ TEST(Cp932, MeasuringSaysWhatWidthAndEncodabilitySay)
         EXPECT_EQ(measure.encodable, CanEncodeCp932(text)) << text;
     }
 }
+
+namespace {
+
+// Random bytes around UTF-8 and CP932 sequences: whole, cut off, overlong, surrogates,
+// beyond U+10FFFF, stray continuation and lead bytes, ASCII runs of every length.
+std::string RandomTextBytes(std::mt19937& random)
+{
+    static const std::vector<std::string> pieces = {"a",
+                                                    "abcdefghij",
+                                                    "\"",
+                                                    ",",
+                                                    "山",
+                                                    "ｱ",
+                                                    "～",
+                                                    "①",
+                                                    "é",
+                                                    "😀",
+                                                    "\xE5",
+                                                    "\xE5\xB1",
+                                                    "\xC3",
+                                                    "\xC0\x80",
+                                                    "\xC1\xBF",
+                                                    "\xE0\x80\x80",
+                                                    "\xED\xA0\x80",
+                                                    "\xF4\x90\x80\x80",
+                                                    "\xF0\x80\x81\x81",
+                                                    "\xF8\x88\x80\x80\x80",
+                                                    "\x80",
+                                                    "\xBF",
+                                                    "\xFF",
+                                                    "\x81\x40",
+                                                    "\x93\xFA",
+                                                    "\x88",
+                                                    "\xA0",
+                                                    "\xFD",
+                                                    std::string("\0", 1),
+                                                    "\xEF\xBB\xBF"};
+    std::string text;
+    for (size_t n = random() % 12; n > 0; --n) text += pieces[random() % pieces.size()];
+    return text;
+}
+
+// The conversion character by character, as NextCodePoint reads the text: each code point
+// on its own through the encoder.
+std::string PlainCp932(std::string_view utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t cp = NextCodePoint(utf8, i);
+        std::string character;
+        AppendUtf8(character, cp);
+        out += cp < 0x80                                   ? character
+               : cp <= 0xFFFF && CanEncodeCp932(character) ? EncodeCp932(character)
+                                                           : "?";
+    }
+    return out;
+}
+
+}  // namespace
+
+// The table-driven conversion and checks give what reading one character at a time gives.
+TEST(Cp932, FastConversionAndChecksAgreeWithThePlainReading)
+{
+    std::mt19937 random(27);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = RandomTextBytes(random);
+        SCOPED_TRACE(testing::PrintToString(text));
+        bool wellFormed = true;
+        for (size_t i = 0; i < text.size() && wellFormed;) {
+            const size_t length = Utf8SequenceLength(text, i);
+            wellFormed = length > 0;
+            i += length;
+        }
+        const Utf8ForCp932 check = CheckUtf8ForCp932(text);
+        ASSERT_EQ(check.wellFormed, wellFormed);
+        if (wellFormed) {
+            ASSERT_EQ(check.encodable, CanEncodeCp932(text));
+            ASSERT_EQ(EncodeCp932(text), PlainCp932(text));
+        }
+        std::string appended = "x";
+        AppendCp932(text, appended);
+        ASSERT_EQ(appended, "x" + PlainCp932(text));
+        ASSERT_EQ(IsValidCp932(text), DecodeCp932(text).find("\xEF\xBF\xBD") == std::string::npos);
+    }
+}

@@ -1,0 +1,129 @@
+// The import's own columns go into their slots as views, each line looked at once: the
+// records it writes are byte for byte those of the plain reading (a record at a time, its
+// values copied, then laid out), for both encodings and every kind of awkward value.
+#include "address/csv_import.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "address/birthday_forms.h"
+#include "address/csv_line.h"
+#include "address/csv_records.h"
+#include "core/cp932.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+using CsvImportTest = TempDirTest;
+
+// The records of the file as the plain reading makes them.
+std::string PlainRecords(const std::string& path, CsvEncoding encoding)
+{
+    CsvRecordReader reader(path);
+    std::string records;
+    std::string_view record;
+    for (bool first = true; reader.Next(record) == LineRead::Line; first = false) {
+        std::string bytes(first ? WithoutUtf8Bom(record) : record);
+        if (encoding != CsvEncoding::Cp932) bytes = EncodeCp932(bytes);
+        AddressFields fields = ParseCsvLine(bytes);
+        std::string& birthday = fields[AddressField::Birthday];
+        if (birthday.size() > 8)
+            if (const auto digits = BirthdayDigits(DecodeCp932(birthday))) birthday = *digits;
+        const AddressRecord laid = EncodeRawRecord(fields);
+        records.append(laid.data(), laid.size());
+    }
+    return records;
+}
+
+// A random file of records: quoted and bare values, doubled quotes, commas, values longer
+// than their slots, dates, quoted values over line ends, quotes left open, cut-off and
+// broken characters, more columns than fifteen.
+std::string RandomCsv(std::mt19937& random, bool utf8, int records)
+{
+    const std::vector<std::string> texts = {
+        "",
+        "a",
+        "山田 太郎",
+        "ｱｲｳ",
+        "1960/04/01",
+        "1999年12月31日",
+        "\"",
+        "\"\"",
+        ",",
+        "x,y",
+        "é😀",
+        "123-4567",
+        "東京都千代田区丸の内一丁目一番一号 東京ビルディング二十階 受付係様方"};
+    const std::vector<std::string> broken = {"\xE5\xB1", "\xFF", "\x81", "\xC0\xAF", "\xF0\x9F", "\xE5"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
+    std::string csv = utf8 && random() % 2 ? "\xEF\xBB\xBF" : "";
+    // A character cut off by the line's end takes in the bytes after it when converted, here
+    // a comma and an opening quote, or a closing quote.
+    csv += "x\r\na,b\xF0,\"\r\nc\",d\r\n\"e\xE5\"\r\nf,\"g\xF0\x9F\"\r\n";
+    for (int r = 0; r < records; ++r) {
+        const size_t columns = random() % 18;
+        for (size_t c = 0; c < columns; ++c) {
+            if (c > 0) csv += ',';
+            std::string value = texts[random() % texts.size()];
+            if (random() % 40 == 0) value += broken[random() % broken.size()];
+            if (random() % 100 == 0) value += "\n続き";
+            if (!utf8) value = random() % 30 == 0 ? value : EncodeCp932(value);
+            const unsigned style = random() % 10;
+            if (style < 6) {
+                std::string quoted = "\"";
+                for (const char ch : value) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                csv += quoted + (style == 0 && random() % 20 == 0 ? "" : "\"");
+            } else {
+                csv += value;
+            }
+        }
+        csv += ends[random() % ends.size()];
+    }
+    return csv;
+}
+
+}  // namespace
+
+TEST_F(CsvImportTest, WritesTheRecordsOfThePlainReading)
+{
+    std::mt19937 random(27);
+    for (int round = 0; round < 12; ++round) {
+        const bool utf8 = round % 2 == 0;
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Enough records for several blocks, which a thread of their own writes.
+        WriteBytes("IN.CSV", RandomCsv(random, utf8, round < 2 ? 6000 : 300));
+        const CsvEncoding encoding = utf8 ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
+        RemoveFile("OUT.DAT");
+        AddressFile file;
+        ASSERT_TRUE(file.Open("OUT.DAT"));
+        const BatchResult result = ImportCsv(file, "IN.CSV", {}, encoding);
+        file.Close();
+        const std::string expected = PlainRecords("IN.CSV", encoding);
+        EXPECT_EQ(result.records, static_cast<std::int64_t>(expected.size() / kRecordSize));
+        ASSERT_EQ(ReadBytes("OUT.DAT"), expected);
+    }
+}
+
+// The reading ahead ends with the import, however it ends: a read that fails is told as
+// such, and a stop leaves only the records before it.
+TEST_F(CsvImportTest, AReadThatFailsOrAStopEndsTheImportWhereItIs)
+{
+    AddressFile file;
+    ASSERT_TRUE(file.Open("OUT.DAT"));
+    // The kernel lists this file as a plain empty file, but reading it fails.
+    const BatchResult failed = ImportCsv(file, "/proc/self/mem");
+    EXPECT_TRUE(failed.readFailed);
+    EXPECT_EQ(failed.records, 0);
+
+    std::string csv;
+    for (int i = 1; i <= 20000; ++i) csv += ",," + std::to_string(i) + "\r\n";
+    WriteBytes("IN.CSV", csv);
+    const BatchResult stopped = ImportCsv(file, "IN.CSV", [](std::int64_t) { return false; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.readFailed);
+    EXPECT_EQ(stopped.records, 1);
+    EXPECT_EQ(file.RecordCount(), 1);
+}
