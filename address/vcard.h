@@ -64,8 +64,9 @@ enum class VcardFileRead { Done, Stopped, NotOpened, Failed };
 // is given to the receiver: work on a card that needs nothing but the card, its product left
 // in the card's prepared bytes. The receiver then reads little that another core wrote.
 struct VcardFileReading {
-    size_t pieceBytes = 256 << 10;
-    unsigned aheadThreads = 3;
+    // Each piece in flight holds about 1 MB: twelve threads keep the reading within 16 MB.
+    size_t pieceBytes = 128 << 10;
+    unsigned aheadThreads = 12;
     std::function<void(VcardContact& contact)> prepare;
 };
 // Streams the cards of a file to the receiver, in order, on the calling thread.

@@ -133,6 +133,9 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
         ToCp932(contact.fields, cp932);
         contact.prepared.resize(kRecordSize);  // all of it written below
         EncodeRawRecordInto(cp932, contact.prepared.data());
+        // The receiver needs only the record: the fields are not handed on.
+        for (std::string& value : contact.fields.values) value.clear();
+        contact.notHeld.clear();
     };
     const VcardFileRead read = ReadVcardFile(
         target,
