@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "address/csv_export_pieces.h"
 #include "address/vcard.h"
 #include "core/line_file.h"
 
@@ -107,7 +108,7 @@ struct PieceParser {
 };
 
 struct Piece {
-    std::string bytes;            // whole lines
+    LineBuffer bytes;             // whole lines
     bool startsCard = false;      // its first line begins a card
     bool endsBeforeCard = false;  // the next piece starts a card
     bool last = false;            // the file ends after it
@@ -126,7 +127,7 @@ bool ParsePiece(PieceParser& p, Piece& piece)
 {
     p.into = &piece.cards;
     piece.cards.Clear();
-    ForEachLine(piece.bytes, [&p](std::string_view line) { p.parser.Line(line); });
+    ForEachLine(piece.bytes.Bytes(), [&p](std::string_view line) { p.parser.Line(line); });
     // After a failed read the lines read are given, the line they end in is not ended.
     if (piece.last && !piece.failed) p.parser.Finish();
     return !piece.last && piece.endsBeforeCard && p.parser.EndBeforeCard();
@@ -179,36 +180,37 @@ public:
     // The next piece into piece (whose bytes keep their room).
     void Next(Piece& piece)
     {
-        std::string& bytes = piece.bytes;
-        bytes.swap(rest_);
-        rest_.clear();
+        // Read straight into the piece's room, which is never cleared first.
+        LineBuffer& bytes = piece.bytes;
+        std::swap(bytes, rest_);
+        rest_.Clear();
         piece.startsCard = restStartsCard_;
         piece.endsBeforeCard = piece.last = piece.failed = false;
         for (;;) {
-            const size_t had = bytes.size();
-            bytes.resize(had + pieceBytes_);
-            const ssize_t n = Read(bytes.data() + had, pieceBytes_);
-            bytes.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+            const size_t had = bytes.Bytes().size();
+            char* const room = bytes.Room(pieceBytes_);
+            const ssize_t n = Read(room, pieceBytes_);
+            bytes.Keep(room + std::max<ssize_t>(n, 0));
             if (n <= 0) {
                 // The end of the file, or a failed read: what was read is given, the line the
                 // failure cut is not.
                 piece.failed = n < 0;
-                if (piece.failed) bytes.resize(AfterLastLineEnd(bytes, 0));
+                if (piece.failed) bytes.Keep(bytes.Bytes().data() + AfterLastLineEnd(bytes.Bytes(), 0));
                 piece.last = done_ = true;
                 return;
             }
-            if (bytes.size() < pieceBytes_) continue;
+            if (bytes.Bytes().size() < pieceBytes_) continue;
             // Only the bytes just read are looked at (and a card's start the last read may have
             // cut), so that a huge line costs no more than its reading.
-            const std::string_view view(bytes);
+            const std::string_view view = bytes.Bytes();
             const size_t from = had > kCardStart.size() ? had - kCardStart.size() : 0;
             size_t cut = LastCardStart(view, from);
             restStartsCard_ = cut > 0;
             // A piece without a card's start (a huge card) ends at its last line end.
             if (cut == 0) cut = AfterLastLineEnd(view, from);
             if (cut == 0) continue;
-            rest_.assign(view.substr(cut));
-            bytes.resize(cut);
+            rest_.Append(view.substr(cut));
+            bytes.Keep(view.data() + cut);
             piece.endsBeforeCard = restStartsCard_;
             return;
         }
@@ -225,7 +227,7 @@ private:
     size_t pieceBytes_;
     int fd_ = -1;
     long long size_ = 0;
-    std::string rest_;  // the bytes after the last cut
+    LineBuffer rest_;  // the bytes after the last cut
     bool restStartsCard_ = true;
     bool done_ = false;
 };
