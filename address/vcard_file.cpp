@@ -278,7 +278,9 @@ public:
     void WaitFor(const Piece& piece)
     {
         std::unique_lock lock(mutex_);
+        awaited_ = &piece;
         done_.wait(lock, [&piece] { return piece.parsed; });
+        awaited_ = nullptr;
     }
 
 private:
@@ -295,11 +297,14 @@ private:
             }
             piece->parser = std::make_unique<PieceParser>(reading_, checkFields_);
             piece->endedOutsideCards = ParsePiece(*piece->parser, *piece);
+            bool awaited = false;
             {
                 std::lock_guard lock(mutex_);
                 piece->parsed = true;
+                awaited = awaited_ == piece;
             }
-            done_.notify_all();
+            // Only the piece the calling thread waits for wakes it.
+            if (awaited) done_.notify_one();
         }
     }
 
@@ -308,6 +313,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::deque<Piece*> waiting_;
+    const Piece* awaited_ = nullptr;  // the piece the calling thread waits for
     bool quit_ = false;
     std::vector<std::thread> threads_;
 };
