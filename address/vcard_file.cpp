@@ -69,7 +69,11 @@ public:
         void Take(std::string& text)
         {
             const size_t length = TakeLength();
-            text.assign(bytes_.data() + at_, length);
+            // Most texts of a card are empty (all but the record in the writing pass).
+            if (length == 0)
+                text.clear();
+            else
+                text.assign(bytes_.data() + at_, length);
             at_ += length;
         }
         std::string_view bytes_;
