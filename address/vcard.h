@@ -64,7 +64,8 @@ enum class VcardFileRead { Done, Stopped, NotOpened, Failed };
 // is given to the receiver: work on a card that needs nothing but the card, its product left
 // in the card's prepared bytes. The receiver then reads little that another core wrote.
 struct VcardFileReading {
-    // Each piece in flight holds about 1 MB: twelve threads keep the reading within 16 MB.
+    // A piece in flight holds up to about 1 MB with its cards (one more piece in flight than
+    // threads): twelve threads keep the reading within 16 MB on any number of cores.
     size_t pieceBytes = 128 << 10;
     unsigned aheadThreads = 12;
     std::function<void(VcardContact& contact)> prepare;

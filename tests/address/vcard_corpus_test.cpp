@@ -217,7 +217,7 @@ TEST_F(VcardCorpusTest, AFileReadInPiecesGivesTheCardsOfOneReading)
     for (const bool checkFields : {true, false}) {
         const std::string expected = Listing(ParsedInOne(corpus, checkFields));
         for (const size_t pieceBytes : {1, 64, 700, 5000, 512 << 10})
-            for (const unsigned threads : {0u, 2u}) {
+            for (const unsigned threads : {0u, 2u, 12u}) {
                 SCOPED_TRACE(testing::Message() << pieceBytes << " bytes, " << threads << " threads, "
                                                 << (checkFields ? "checking" : "storing"));
                 std::vector<VcardContact> read;
@@ -226,7 +226,7 @@ TEST_F(VcardCorpusTest, AFileReadInPiecesGivesTheCardsOfOneReading)
                                                                read.push_back(std::move(contact));
                                                                return true;
                                                            },
-                                                           checkFields, {pieceBytes, threads});
+                                                           checkFields, {pieceBytes, threads, {}});
                 EXPECT_EQ(result, VcardFileRead::Done);
                 EXPECT_TRUE(Listing(read) == expected);
             }
@@ -235,7 +235,7 @@ TEST_F(VcardCorpusTest, AFileReadInPiecesGivesTheCardsOfOneReading)
     for (const unsigned threads : {0u, 2u}) {
         int given = 0;
         const VcardFileRead result = ReadVcardFile(
-            "CARDS.VCF", [&given](VcardContact&&) { return ++given < 700; }, true, {64, threads});
+            "CARDS.VCF", [&given](VcardContact&&) { return ++given < 700; }, true, {64, threads, {}});
         EXPECT_EQ(result, VcardFileRead::Stopped);
         EXPECT_EQ(given, 700);
     }
