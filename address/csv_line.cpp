@@ -245,11 +245,12 @@ void ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string
 bool EndsInsideQuotes(std::string_view record)
 {
     // The walk of ReadValues without keeping the values: it runs on every quoted line.
+    Separators separators(record);
     size_t i = 0;
     for (;;) {
         if (i < record.size() && record[i] == '"') {
             for (size_t from = i + 1;;) {
-                const size_t quote = FindByte(record, '"', from);
+                const size_t quote = separators.NextQuote(from);
                 if (quote == std::string_view::npos) return true;
                 if (quote + 1 < record.size() && record[quote + 1] == '"') {
                     from = quote + 2;
@@ -262,7 +263,7 @@ bool EndsInsideQuotes(std::string_view record)
             if (record[i] == ',') ++i;
             continue;
         }
-        const size_t comma = FindByte(record, ',', i);
+        const size_t comma = separators.NextComma(i);
         if (comma == std::string_view::npos) return false;
         i = comma + 1;
     }

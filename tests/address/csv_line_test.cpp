@@ -96,3 +96,45 @@ TEST(ParseCsvLineViews, AgreesWithTheCopyingParser)
         for (int i = 0; i < kAddressFieldCount; ++i) ASSERT_EQ(views[i], copied.values[i]) << line;
     }
 }
+
+namespace {
+
+// Whether a record ends inside a quoted value, walked a byte at a time.
+bool EndsInsideQuotesBytewise(std::string_view r)
+{
+    size_t i = 0;
+    for (;;) {
+        if (i < r.size() && r[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= r.size()) return true;
+                if (r[i] != '"') continue;
+                if (i + 1 < r.size() && r[i + 1] == '"') {
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            if (i >= r.size()) return false;
+            if (r[i] == ',') ++i;
+            continue;
+        }
+        while (i < r.size() && r[i] != ',') ++i;
+        if (i >= r.size()) return false;
+        ++i;
+    }
+}
+
+}  // namespace
+
+// Lines long enough to span several of the 64-byte steps of the fast walk.
+TEST(EndsInsideQuotes, AgreesWithABytewiseWalk)
+{
+    const std::vector<std::string> pieces = {"a", "bcdefghijklmnopq", ",", "\"", "\"\"", ",\"", "山", ""};
+    std::mt19937 random(64);
+    for (int round = 0; round < 50000; ++round) {
+        std::string line;
+        for (size_t n = random() % 60; n > 0; --n) line += pieces[random() % pieces.size()];
+        ASSERT_EQ(EndsInsideQuotes(line), EndsInsideQuotesBytewise(line)) << line;
+    }
+}
