@@ -137,4 +137,19 @@ TEST(EndsInsideQuotes, AgreesWithABytewiseWalk)
         for (size_t n = random() % 60; n > 0; --n) line += pieces[random() % pieces.size()];
         ASSERT_EQ(EndsInsideQuotes(line), EndsInsideQuotesBytewise(line)) << line;
     }
+    // Lines of quoted values, mostly well formed: the quick count of their quotes.
+    const std::vector<std::string> values = {"", "a", "x,y", std::string(70, 'v'), "\"\"", "山田"};
+    for (int round = 0; round < 50000; ++round) {
+        std::string line;
+        for (size_t n = random() % 20; n > 0; --n) {
+            if (!line.empty()) line += ',';
+            const std::string value = values[random() % values.size()];
+            const unsigned style = random() % 12;
+            line += style < 8     ? "\"" + value + "\""
+                    : style < 10  ? value
+                    : style == 10 ? "\"" + value
+                                  : value + "\"";
+        }
+        ASSERT_EQ(EndsInsideQuotes(line), EndsInsideQuotesBytewise(line)) << line;
+    }
 }
