@@ -138,7 +138,8 @@ TEST(EndsInsideQuotes, AgreesWithABytewiseWalk)
         ASSERT_EQ(EndsInsideQuotes(line), EndsInsideQuotesBytewise(line)) << line;
     }
     // Lines of quoted values, mostly well formed: the quick count of their quotes.
-    const std::vector<std::string> values = {"", "a", "x,y", std::string(70, 'v'), "\"\"", "山田"};
+    const std::vector<std::string> values = {"",     "a",    "x,y",    std::string(70, 'v'),
+                                             "\"\"", "山田", "x\"\"y", "\"\"\"\""};
     for (int round = 0; round < 50000; ++round) {
         std::string line;
         for (size_t n = random() % 20; n > 0; --n) {
