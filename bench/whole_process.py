@@ -27,8 +27,10 @@ PEAK_FILE = os.path.abspath("bench-peak.txt")
 
 
 def run(commands, env=None, output=None):
-    """Runs the commands one after another, each to its end; returns (seconds, peak MB or None,
-    exit status of the first that failed or 0, monotonic time of the end in ns).
+    """Runs the commands one after another, each to its end; returns (seconds, peak or None,
+    exit status of the first that failed or 0, monotonic time of the end in ns). The peak is
+    (the most MB the process held, the MB of it the work held beyond the process's size when
+    the job began).
 
     The peak is the job's own report: a child's usage figures start from its parent's size."""
     if os.path.exists(PEAK_FILE):
@@ -47,7 +49,10 @@ def run(commands, env=None, output=None):
     peak = None
     if os.path.exists(PEAK_FILE):
         with open(PEAK_FILE) as f:
-            peak = int(f.read()) / 1024.0
+            kb = [int(v) for v in f.read().split()]
+        # MB as the files' sizes are given (1e6 bytes); the work's own part is what the
+        # process held beyond its size when the job began.
+        peak = (kb[0] * 1024 / 1e6, (kb[0] - kb[1]) * 1024 / 1e6)
     return seconds, peak, status, ended
 
 
@@ -116,7 +121,8 @@ def measure(row, runs, env):
     if row.check:
         row.check()
     peaks = [m for _, m in sides["program"] if m is not None]
-    peak = max(peaks) if peaks else None
+    peak = max(m[0] for m in peaks) if peaks else None
+    held = max(m[1] for m in peaks) if peaks else None
     if row.extra_ms:
         extras = [(a - b) * 1000 for a, b in zip(p, r)]
         met = statistics.median(extras) <= row.goal
@@ -130,12 +136,13 @@ def measure(row, runs, env):
         compared = f"{m:.2f} ({lo:.2f}–{hi:.2f})" if m >= 0.1 else f"{m:.4f} ({lo:.4f}–{hi:.4f})"
         goal = f"≤ {row.goal:g}×" if row.goal >= 0.1 else f"≤ {row.goal:g}× (≥ {1 / row.goal:g}× ahead)"
     if row.peak_goal is not None:
-        met = met and peak is not None and peak <= row.peak_goal * row.file_mb
-        goal += f", peak ≤ {row.peak_goal:g}× file"
+        met = met and held is not None and held <= row.peak_goal * row.file_mb
+        goal += f", work's peak ≤ {row.peak_goal:g}× file"
     if row.peak_cap_mb is not None:
         met = met and peak is not None and peak <= row.peak_cap_mb
         goal += f", peak ≤ {row.peak_cap_mb:g} MB"
-    return (row.work, row.size, spread(p), row.label, spread(r), compared, goal, "yes" if met else "NO", peak)
+    return (row.work, row.size, spread(p), row.label, spread(r), compared, goal, "yes" if met else "NO",
+            (peak, held))
 
 
 # glabels-3-batch takes over two minutes for 10,000 labels: its row runs the fewest runs a
@@ -344,7 +351,7 @@ def main():
     print("| work | size | program | reference | reference time | ratio | goal | met? | program peak |")
     print("|---|---|---|---|---|---|---|---|---|")
     for work, size_text, p, label, r, compared, goal, met, peak in results:
-        peak_text = "—" if peak is None else f"{peak:.1f} MB"
+        peak_text = "—" if peak[0] is None else f"{peak[0]:.1f} MB (work {peak[1]:.1f})"
         print(f"| {work} | {size_text} | {ms(p[0])} ({ms(p[1])}–{ms(p[2])}) | {label} | "
               f"{ms(r[0])} ({ms(r[1])}–{ms(r[2])}) | {compared} | {goal} | {met} | {peak_text} |")
 

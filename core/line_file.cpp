@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -85,7 +87,8 @@ ssize_t ReadSome(int fd, char* out, size_t size)
     }
 }
 
-// Reads until out is full or the file ends; the bytes read, or -1 when a read fails.
+}  // namespace
+
 ssize_t ReadUpTo(int fd, char* out, size_t size)
 {
     size_t done = 0;
@@ -97,8 +100,6 @@ ssize_t ReadUpTo(int fd, char* out, size_t size)
     }
     return static_cast<ssize_t>(done);
 }
-
-}  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path)
 {
@@ -142,7 +143,7 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes
 namespace {
 
 // Bit i set where bytes[i] is CR or LF, for the first n (at most 64) bytes.
-std::uint64_t LineEndBits(const char* bytes, size_t n)
+inline std::uint64_t LineEndBits(const char* bytes, size_t n)
 {
     std::uint64_t bits = 0;
 #if defined(__SSE2__)
@@ -166,9 +167,119 @@ std::uint64_t LineEndBits(const char* bytes, size_t n)
 size_t LineEndBytesIn(std::string_view bytes)
 {
     size_t count = 0, at = 0;
-    for (; at + 64 <= bytes.size(); at += 64)
-        count += static_cast<size_t>(std::popcount(LineEndBits(bytes.data() + at, 64)));
-    return count + static_cast<size_t>(std::popcount(LineEndBits(bytes.data() + at, bytes.size() - at)));
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    while (bytes.size() - at >= 16) {
+        // Each byte of counts counts the line ends in its column of up to 255 blocks of 16.
+        const size_t blocks = std::min<size_t>(255, (bytes.size() - at) / 16);
+        __m128i counts = zero;
+        for (size_t i = 0; i < blocks; ++i, at += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        count += static_cast<size_t>(_mm_extract_epi16(sums, 0) + _mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; at < bytes.size(); ++at) count += bytes[at] == '\r' || bytes[at] == '\n';
+    return count;
+}
+
+namespace {
+
+// A line starts where a line end is followed by another byte, and ends where a byte is
+// followed by a line end: where a byte differs in kind from the one before. The edges of a
+// chunk from its line-end bits, and endBefore carried on to the next chunk.
+inline std::uint64_t EdgesOf(std::uint64_t ends, std::uint64_t& endBefore)
+{
+    const std::uint64_t edges = ends ^ (ends << 1 | endBefore);
+    endBefore = ends >> 63;
+    return edges;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,popcnt"))) void EdgesOfChunksAvx2(const char* bytes, size_t chunks,
+                                                              std::uint64_t& endBefore, std::uint64_t* edges,
+                                                              std::uint8_t* counts)
+{
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    for (size_t i = 0; i < chunks; ++i, bytes += 64) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+        const auto lowBits = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, lf))));
+        const auto highBits = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf))));
+        edges[i] = EdgesOf(lowBits | std::uint64_t{highBits} << 32, endBefore);
+        counts[i] = static_cast<std::uint8_t>(std::popcount(edges[i]));
+    }
+}
+#endif
+
+// The edges of whole chunks of 64 bytes and how many each has, with AVX2 where the processor
+// has it.
+void EdgesOfChunks(const char* bytes, size_t chunks, std::uint64_t& endBefore, std::uint64_t* edges,
+                   std::uint8_t* counts)
+{
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    if (avx2) {
+        EdgesOfChunksAvx2(bytes, chunks, endBefore, edges, counts);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < chunks; ++i) {
+        edges[i] = EdgesOf(LineEndBits(bytes + 64 * i, 64), endBefore);
+        counts[i] = static_cast<std::uint8_t>(std::popcount(edges[i]));
+    }
+}
+
+}  // namespace
+
+size_t NonEmptyLineFinder::Next(std::string_view* out, size_t room)
+{
+    // The starts and ends of the lines in turn, written a whole chunk at a time without a
+    // branch per line; a chunk is taken while the positions of all its 64 bytes would fit.
+    constexpr size_t kMostLines = 256;
+    size_t at[2 * kMostLines];
+    const size_t most = 2 * std::min(room, kMostLines);
+    size_t count = 0;
+    if (inLine_) at[count++] = lineStart_;
+    const char* data = bytes_.data();
+    const size_t size = bytes_.size();
+    while (count + 64 <= most && next_ <= size) {
+        if (aheadUsed_ == aheadFound_) {
+            aheadUsed_ = 0;
+            aheadFound_ = std::min((size - next_) / 64, std::size(ahead_));
+            EdgesOfChunks(data + next_, aheadFound_, endBefore_, ahead_, aheadCounts_);
+        }
+        std::uint64_t edges;
+        size_t edgeCount;
+        if (aheadUsed_ < aheadFound_) {
+            edges = ahead_[aheadUsed_];
+            edgeCount = aheadCounts_[aheadUsed_++];
+        } else {
+            // The last chunk, short or empty: the end of the text ends a line as a line end
+            // does, so the bits past it are set.
+            const size_t valid = size - next_;
+            edges = EdgesOf(LineEndBits(data + next_, valid) | ~std::uint64_t{0} << valid, endBefore_);
+            edgeCount = static_cast<size_t>(std::popcount(edges));
+        }
+        // Eight positions are written whatever the chunk holds (it rarely holds more); those
+        // past its edges are written over by the next chunk's.
+        size_t* to = at + count;
+        for (int k = 0; k < 8; ++k, edges &= edges - 1)
+            to[k] = next_ + static_cast<size_t>(std::countr_zero(edges));
+        for (size_t k = 8; k < edgeCount; ++k, edges &= edges - 1)
+            to[k] = next_ + static_cast<size_t>(std::countr_zero(edges));
+        count += edgeCount;
+        next_ += 64;
+    }
+    const size_t lines = count / 2;
+    for (size_t i = 0; i < lines; ++i) out[i] = std::string_view(data + at[2 * i], at[2 * i + 1] - at[2 * i]);
+    inLine_ = count % 2 == 1;
+    if (inLine_) lineStart_ = at[count - 1];
+    return lines;
 }
 
 size_t LineEndFinder::Next(std::string_view bytes, size_t from)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +52,8 @@ private:
 // Opens a plain file for reading (never waiting on a pipe); -1 for anything else. size is its
 // length at the open.
 int OpenPlainFile(const std::string& path, long long& size);
+// Reads from fd until out is full or the file ends; the bytes read, or -1 when a read fails.
+ssize_t ReadUpTo(int fd, char* out, size_t size);
 
 // The number of CR and LF bytes in bytes: at least the number of its lines less one.
 size_t LineEndBytesIn(std::string_view bytes);
@@ -104,6 +108,39 @@ void ForEachLine(std::string_view bytes, Visit&& visit)
         start = end + 1;
         if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
     }
+}
+
+// The lines of a text that are not empty (those ForEachLine gives, less the empty ones),
+// given out a batch at a time: the line ends of 64 bytes are found at once, and no call is
+// made per line.
+class NonEmptyLineFinder {
+public:
+    explicit NonEmptyLineFinder(std::string_view bytes) : bytes_(bytes) {}
+    // Puts the next lines into out, at most room of them (room is at least 64); returns how
+    // many, 0 at the end.
+    size_t Next(std::string_view* out, size_t room);
+
+private:
+    std::string_view bytes_;
+    size_t next_ = 0;  // the next chunk of 64 bytes begins here
+    // The chunks' edges (bit i: a line starts or ends at byte i) and how many, found up to 16
+    // chunks ahead at once.
+    std::uint64_t ahead_[16] = {};
+    std::uint8_t aheadCounts_[16] = {};
+    size_t aheadUsed_ = 0, aheadFound_ = 0;
+    std::uint64_t endBefore_ = 1;  // whether the byte before the chunks found ends a line (or there is none)
+    bool inLine_ = false;
+    size_t lineStart_ = 0;
+};
+
+// Calls visit(std::string_view line) for every line that is not empty, as ForEachLine would.
+template <typename Visit>
+void ForEachNonEmptyLine(std::string_view bytes, Visit&& visit)
+{
+    NonEmptyLineFinder finder(bytes);
+    std::string_view lines[256];
+    while (const size_t n = finder.Next(lines, std::size(lines)))
+        for (size_t i = 0; i < n; ++i) visit(lines[i]);
 }
 
 // Reads at most maxLines decoded lines; nullopt when the file cannot be opened or a read

@@ -1,5 +1,7 @@
 // LineReader on a file of arbitrary bytes gives the same lines as SplitLines on the
-// bytes, and ReadLines the same lines decoded.
+// bytes, and ReadLines the same lines decoded; ForEachNonEmptyLine gives them less the empty
+// ones, and ReadWholeFile the bytes.
+#include "core/file_bytes.h"
 #include "core/line_file.h"
 #include "fuzz/fuzz_support.h"
 
@@ -16,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string line;
     while (reader.Next(line) == LineRead::Line) lines.push_back(line);
     FuzzCheck(lines == expected, "LineReader and SplitLines agree");
+    std::vector<std::string> nonEmpty;
+    ForEachNonEmptyLine(bytes, [&](std::string_view found) { nonEmpty.emplace_back(found); });
+    std::erase(lines, std::string());
+    FuzzCheck(nonEmpty == lines, "ForEachNonEmptyLine gives the lines that are not empty");
+    const auto whole = ReadWholeFile("lines.txt");
+    FuzzCheck(whole && whole->View() == bytes, "ReadWholeFile gives the file's bytes");
     const auto decoded = ReadLines("lines.txt");
     FuzzCheck(decoded && *decoded == DecodedLines(bytes), "ReadLines gives the decoded lines");
     return 0;

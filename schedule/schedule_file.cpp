@@ -50,8 +50,7 @@ ScheduleSection ForEachRecord(std::string_view bytes, ScheduleSection section, b
 {
     const EncodedMarkers& markers = Markers();
     bool anniversarySeen = false;
-    ForEachLine(bytes, [&](std::string_view line) {
-        if (line.empty()) return;
+    const auto record = [&](std::string_view line) {
         if (line == markers.appointment) {
             section = ScheduleSection::Appointments;
         } else if (line == markers.xday) {
@@ -63,29 +62,40 @@ ScheduleSection ForEachRecord(std::string_view bytes, ScheduleSection section, b
         } else {
             add(section, line);
         }
-    });
+    };
+    ForEachNonEmptyLine(bytes, record);
     return section;
 }
 
+// About twice the lines of bytes at most, from the line ends of its first 64 KiB.
+size_t LinesToExpect(std::string_view bytes)
+{
+    const std::string_view sample = bytes.substr(0, 64 << 10);
+    if (sample.size() == bytes.size()) return LineEndBytesIn(bytes) + 1;
+    const double perByte =
+        static_cast<double>(LineEndBytesIn(sample) + 1) / static_cast<double>(sample.size());
+    return static_cast<size_t>(2 * perByte * static_cast<double>(bytes.size())) + 1024;
+}
+
 // Sorts the lines of file into the content's lists, which view them, starting in the given
-// section; returns the section at the end. Every list is given room for as many records as
-// the file has line ends, in one pass: what a list does not fill is never touched, so it
-// takes no memory.
-ScheduleSection ParseInto(const std::shared_ptr<const std::string>& file, ScheduleSection section,
+// section; returns the section at the end. Every list is given room for the lines the file
+// is expected to have, at once: what a list does not fill is never touched, so it takes no
+// memory (a list that needs more grows).
+ScheduleSection ParseInto(const std::shared_ptr<const FileBytes>& file, ScheduleSection section,
                           ScheduleContent& content)
 {
-    const size_t most = LineEndBytesIn(*file) + 1;
+    const size_t most = LinesToExpect(file->View());
     for (const ScheduleSection in :
          {ScheduleSection::Appointments, ScheduleSection::Xdays, ScheduleSection::Anniversaries}) {
         ScheduleList& list = ListOf(content, in);
         list.Reserve(list.size() + most);
     }
     return ForEachRecord(
-        *file, section, content.anniversariesAfterXdays,
+        file->View(), section, content.anniversariesAfterXdays,
         [&](ScheduleSection in, std::string_view line) { ListOf(content, in).AddFromFile(line, file); });
 }
 
-ScheduleContent ParseFile(const std::shared_ptr<const std::string>& file)
+ScheduleContent ParseFile(const std::shared_ptr<const FileBytes>& file)
 {
     ScheduleContent content;
     if (file) content.source.endSection = ParseInto(file, ScheduleSection::Appointments, content);
@@ -157,9 +167,9 @@ bool EndsInsideALine(const std::string& path)
 
 ScheduleContent LoadSchedule(const std::string& path)
 {
-    auto bytes = ReadFileBytes(path);
+    auto bytes = ReadWholeFile(path);
     if (!bytes) return {};
-    return ParseFile(std::make_shared<const std::string>(std::move(*bytes)));
+    return ParseFile(bytes);
 }
 
 void SortScheduleLists(ScheduleContent& content)
@@ -245,7 +255,7 @@ bool EndsALine(std::string_view bytes)
 // What the file holds now that it did not hold at the load: nothing (bytes is null), lines
 // appended to it (the new part), or other changes (the whole file as it is now).
 struct FileChange {
-    std::shared_ptr<const std::string> bytes;
+    std::shared_ptr<const FileBytes> bytes;
     bool onlyAppended = false;
     bool unreadable = false;  // the file is there but reading it failed
 };
@@ -290,16 +300,16 @@ FileChange ChangeSinceLoad(const std::string& path, std::string_view before)
         if (EndsALine(before)) {
             std::string_view tail = rest;
             if (!before.empty() && before.back() == '\r' && tail[0] == '\n') tail.remove_prefix(1);
-            return {std::make_shared<const std::string>(tail), true};
+            return {std::make_shared<const FileBytes>(tail), true};
         }
     }
     // The file changed otherwise (or cannot be read): it is read whole.
-    auto bytes = ReadFileBytes(path);
+    auto bytes = ReadWholeFile(path);
     struct stat there {};
     if (!bytes && ::stat(path.c_str(), &there) == 0) return {nullptr, false, true};
-    const std::string_view now = bytes ? std::string_view(*bytes) : std::string_view();
-    if (now == before) return {};
-    return {std::make_shared<const std::string>(std::move(bytes).value_or(std::string())), false};
+    if (!bytes) bytes = std::make_shared<const FileBytes>();
+    if (bytes->View() == before) return {};
+    return {std::move(bytes), false};
 }
 
 }  // namespace
@@ -322,9 +332,12 @@ FileResult SaveSchedule(const std::string& path, const LoadedBytes& loaded, cons
 {
     if (std::string problem = ScheduleFileProblem(path, otherFiles); !problem.empty())
         return FileResult{false, problem};
-    const FileChange change = ChangeSinceLoad(path, loaded.bytes ? std::string_view(*loaded.bytes) : "");
-    // Writing over a file that cannot be read would lose every line it holds.
-    if (change.unreadable) return FileResult{false, path + ": 読み込めないので、書き戻しません"};
+    // Writing over a file that cannot be read would lose every line it holds; records that
+    // turned into zeros are no longer the ones loaded.
+    const FileResult unreadable{false, path + ": 読み込めないので、書き戻しません"};
+    if (loaded.bytes && loaded.bytes->Lost()) return unreadable;
+    const FileChange change = ChangeSinceLoad(path, loaded.bytes ? loaded.bytes->View() : "");
+    if (change.unreadable) return unreadable;
     if (!change.bytes) return WriteSchedule(path, edited);
     ScheduleContent merged = edited;
     if (change.onlyAppended) {

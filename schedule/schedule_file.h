@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_bytes.h"
 #include "core/file_result.h"
 #include "schedule/schedule_list.h"
 
@@ -11,7 +12,7 @@ enum class ScheduleSection { Appointments, Xdays, Anniversaries };
 
 // The file's bytes as a load saw them, so that a save can tell what was added since.
 struct LoadedBytes {
-    std::shared_ptr<const std::string> bytes;                    // null when the file could not be read
+    std::shared_ptr<const FileBytes> bytes;                      // null when the file could not be read
     ScheduleSection endSection = ScheduleSection::Appointments;  // the section its last line was in
 };
 

@@ -77,17 +77,13 @@ void ScheduleList::push_back(std::string_view text)
     records_.push_back(Own(text, kTyped));
 }
 
-void ScheduleList::AddFromFile(std::string_view bytes, const std::shared_ptr<const std::string>& file)
+void ScheduleList::AddFromOtherFile(std::string_view bytes, const std::shared_ptr<const ::FileBytes>& file)
 {
     if (!file_) file_ = file;
-    const auto offset = static_cast<size_t>(bytes.data() - file->data());
-    // A record beyond what eight bytes can point at (past 4 GB, or a line of a gigabyte) is copied.
-    if (file != file_ || offset > UINT32_MAX || bytes.size() >= (1u << 30)) {
+    if (file == file_ && FitsARecord(bytes, *file))
+        records_.push_back(InFile(bytes, *file));
+    else
         AddCp932(bytes);
-        return;
-    }
-    records_.push_back(
-        {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(bytes.size()), kInFile});
 }
 
 void ScheduleList::AddCp932(std::string_view bytes)

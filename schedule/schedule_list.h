@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_bytes.h"
+#include "core/large_memory.h"
+
 // A list of schedule records in the order the review window shows them. Records read from
 // the file stay the file's own CP932 bytes, viewed in the loaded file; only records typed
 // in the window are held as UTF-8 text. So a large file is held once, a rewrite writes the
@@ -33,7 +36,14 @@ public:
     // Appends a typed text.
     void push_back(std::string_view text);
     // Appends a record of the file that bytes points into; the list keeps the file.
-    void AddFromFile(std::string_view bytes, const std::shared_ptr<const std::string>& file);
+    void AddFromFile(std::string_view bytes, const std::shared_ptr<const ::FileBytes>& file)
+    {
+        // Inline: a load adds every line of the file here.
+        if (file_ == file && FitsARecord(bytes, *file))
+            records_.push_back(InFile(bytes, *file));
+        else
+            AddFromOtherFile(bytes, file);
+    }
     // Appends a record of CP932 bytes, copied.
     void AddCp932(std::string_view bytes);
     // Puts a typed text or a copy of CP932 bytes at its sorted place (after equal ones);
@@ -64,15 +74,26 @@ private:
         std::uint32_t size : 30;  // the bytes in the file
         std::uint32_t kind : 2;
     };
+    // A record beyond what eight bytes can point at (past 4 GB, or a line of a gigabyte) is copied.
+    static bool FitsARecord(std::string_view bytes, const ::FileBytes& file)
+    {
+        return static_cast<size_t>(bytes.data() - file.data()) <= UINT32_MAX && bytes.size() < (1u << 30);
+    }
+    static Record InFile(std::string_view bytes, const ::FileBytes& file)
+    {
+        return {static_cast<std::uint32_t>(bytes.data() - file.data()),
+                static_cast<std::uint32_t>(bytes.size()), kInFile};
+    }
+    void AddFromOtherFile(std::string_view bytes, const std::shared_ptr<const ::FileBytes>& file);
     std::string_view Bytes(const Record& record) const;
     std::string TextOf(const Record& record) const;
     bool Less(const Record& a, const Record& b) const;
     Record Own(std::string_view bytes, Kind kind);
     size_t InsertAtSortedPlace(const Record& record);
 
-    std::vector<Record> records_;
+    std::vector<Record, LargeAllocator<Record>> records_;
     // What the records point into: the file the list was read from, and the records
     // added since (a deque never moves the strings it holds).
-    std::shared_ptr<const std::string> file_;
+    std::shared_ptr<const ::FileBytes> file_;
     std::shared_ptr<std::deque<std::string>> owned_;
 };

@@ -113,6 +113,7 @@ int Job(const std::vector<std::string>& args);
 
 int main(int argc, char** argv)
 {
+    MemoryAtStartKb();
     const int status = Job(std::vector<std::string>(argv + 1, argv + argc));
     ReportPeak();
     return status;

@@ -74,6 +74,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    MemoryAtStartKb();
     const std::string job = argc == 3 ? argv[1] : "";
     const int count = argc == 3 ? std::atoi(argv[2]) : 0;
     if ((job != "postcards" && job != "labels") || count <= 0) {

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
 
 #include "tests/support/test_world.h"
 
@@ -130,4 +132,36 @@ TEST_F(LineFileTest, AtomicRewriteReplacesWholeOrNothing)
     EXPECT_TRUE(RemoveFile("appended.txt"));
     EXPECT_TRUE(RemoveFile("appended.txt"));
     EXPECT_FALSE(FileExists("appended.txt"));
+}
+
+TEST(NonEmptyLinesTest, GivesTheLinesOfForEachLineLessTheEmptyOnes)
+{
+    // Random texts of line ends and other bytes, of lengths around the chunks of 64 bytes,
+    // given out in batches of several sizes.
+    std::mt19937 random(27);
+    const std::string alphabet = "ab\r\n\x82\xA0 ";
+    for (int round = 0; round < 3000; ++round) {
+        const size_t length = round < 300 ? static_cast<size_t>(round) : random() % 700;
+        std::string text(length, 'a');
+        const bool fewEnds = round % 3 == 0;
+        for (char& c : text) c = fewEnds && random() % 8 ? 'x' : alphabet[random() % alphabet.size()];
+        std::vector<std::string_view> expected;
+        ForEachLine(text, [&](std::string_view line) {
+            if (!line.empty()) expected.push_back(line);
+        });
+        for (const size_t room : {size_t{64}, size_t{100}, size_t{256}}) {
+            NonEmptyLineFinder finder(text);
+            std::vector<std::string_view> found;
+            std::vector<std::string_view> batch(room);
+            while (const size_t n = finder.Next(batch.data(), room))
+                found.insert(found.end(), batch.begin(), batch.begin() + n);
+            ASSERT_EQ(found, expected) << testing::PrintToString(text) << " room " << room;
+            // The views are the text's own bytes, not copies.
+            for (std::string_view line : found)
+                ASSERT_TRUE(line.data() >= text.data() && line.data() < text.data() + text.size());
+        }
+        const size_t ends = static_cast<size_t>(
+            std::count_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }));
+        ASSERT_EQ(LineEndBytesIn(text), ends);
+    }
 }

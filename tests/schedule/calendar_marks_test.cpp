@@ -14,15 +14,16 @@ using Dates = std::set<std::string>;
 // A list whose records are views of a CP932 file, as the review window loads them.
 ScheduleList FileList(const std::vector<std::string>& lines)
 {
-    auto file = std::make_shared<std::string>();
+    std::string bytes;
     std::vector<std::pair<size_t, size_t>> spans;
     for (const std::string& line : lines) {
-        const std::string bytes = EncodeCp932(line);
-        spans.emplace_back(file->size(), bytes.size());
-        *file += bytes;
+        const std::string encoded = EncodeCp932(line);
+        spans.emplace_back(bytes.size(), encoded.size());
+        bytes += encoded;
     }
+    const auto file = std::make_shared<const FileBytes>(bytes);
     ScheduleList list;
-    for (const auto& [at, size] : spans) list.AddFromFile(std::string_view(*file).substr(at, size), file);
+    for (const auto& [at, size] : spans) list.AddFromFile(file->View().substr(at, size), file);
     return list;
 }
 

@@ -1,7 +1,11 @@
 #include "schedule/schedule_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "schedule/schedule_line.h"
 #include "tests/support/test_world.h"
@@ -104,6 +108,52 @@ TEST_F(ScheduleFileTest, AppointmentAppendedWhileLoadedSurvivesTheRewrite)
     ASSERT_TRUE(SaveSchedule("S", loaded.source, edited));
     EXPECT_EQ(ReadCp932Lines("S"), (Lines{kAppointmentMarker, "1999/01/01 a", "1999/01/01 a", "1999/02/01 b",
                                           kXdayMarker, "2000/01/01 x", "2001/01/01 y"}));
+}
+
+TEST_F(ScheduleFileTest, ALargeFileCutShortWhileLoadedIsWrittenBackWhole)
+{
+    // Over a megabyte, so that the load maps the file instead of reading it.
+    Lines lines = {kAppointmentMarker};
+    for (int i = 0; i < 60000; ++i) lines.push_back("1999/01/01 予定 " + std::to_string(i));
+    lines.push_back(kXdayMarker);
+    WriteCp932Lines("S", lines);
+    const ScheduleContent loaded = LoadSchedule("S");
+    ASSERT_TRUE(AppendAppointment("S", "1999/02/02 cut"));  // the entry window
+    ASSERT_EQ(::truncate("S", 0), 0);                       // another program, as an editor may
+    ASSERT_TRUE(AppendAppointment("S", "1999/03/03 kept"));
+    ASSERT_TRUE(SaveSchedule("S", loaded.source, loaded));
+    lines.insert(lines.end() - 1, "1999/03/03 kept");
+    EXPECT_EQ(ReadCp932Lines("S"), lines);
+}
+
+// Gives back the leases this process holds on path, behind their owners' backs.
+void DropLeases(const std::string& path)
+{
+    const std::string target = std::filesystem::absolute(path).string();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() == target)
+            ::fcntl(std::stoi(entry.path().filename().string()), F_SETLEASE, F_UNLCK);
+    }
+}
+
+TEST_F(ScheduleFileTest, ALargeFileThatLosesPagesAllTheSameIsNotWrittenBack)
+{
+    // As when the lease ran out while the process was stopped: the file is cut short with
+    // no copy made first, and the records read turn into zeros instead of ending the process.
+    Lines lines = {kAppointmentMarker};
+    for (int i = 0; i < 60000; ++i) lines.push_back("1999/01/01 予定 " + std::to_string(i));
+    WriteCp932Lines("S", lines);
+    const ScheduleContent loaded = LoadSchedule("S");
+    DropLeases("S");
+    ASSERT_EQ(::truncate("S", 0), 0);
+    WriteBytes("S", "1999/05/05 new\r\n");
+    EXPECT_EQ(loaded.appointments.FileBytes(59999).find_first_not_of('\0'), std::string_view::npos);
+    EXPECT_TRUE(loaded.source.bytes->Lost());
+    const FileResult saved = SaveSchedule("S", loaded.source, loaded);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.error.find("読み込めない"), std::string::npos);
+    EXPECT_EQ(ReadBytes("S"), "1999/05/05 new\r\n");
 }
 
 TEST_F(ScheduleFileTest, LinesAddedMeanwhileInOtherWaysSurviveToo)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 #include "schedule/schedule_line.h"
@@ -364,6 +365,34 @@ TEST_F(ScheduleReviewWindowTest, AppointmentEnteredMeanwhileSurvivesTheSave)
     FindWidget<QPushButton>(*window, "Command1")->click();
     EXPECT_EQ(ReadCp932Lines("TEST.SCH"),
               (Lines{kAppointmentMarker, "1999/01/01 a", "1999/02/01 entered meanwhile", kXdayMarker}));
+}
+
+TEST_F(ScheduleReviewWindowTest, ALargeFileIsShownAndSavedWholeWithAnAppointmentEnteredMeanwhile)
+{
+    // Over a megabyte, so that the window's records view the file mapped under a lease, which
+    // the entry window's append breaks.
+    Lines records;
+    for (int i = 0; i < 60000; ++i)
+        records.push_back("1999/01/" + std::to_string(10 + i % 19) + " 予定 " + std::to_string(i));
+    Lines file = {kAppointmentMarker};
+    file.insert(file.end(), records.begin(), records.end());
+    Open(file);
+    std::sort(records.begin(), records.end());
+    const auto* list = FindWidget<QListWidget>(*window, "List1");
+    EXPECT_EQ(Texts(list), records);
+
+    ScheduleEntryWindow entry(world.context);
+    FindWidget<QLineEdit>(entry, "Text1")->setText("1999/02/01");
+    FindWidget<QLineEdit>(entry, "Text3")->setText("entered meanwhile");
+    FindWidget<QPushButton>(entry, "Command1")->click();
+    Click(FindWidget<QListWidget>(*window, "List1"), 59999);
+    EXPECT_EQ(FindWidget<QLineEdit>(*window, "Text3")->text().toStdString(), records.back().substr(11));
+
+    FindWidget<QPushButton>(*window, "Command1")->click();
+    Lines saved = {kAppointmentMarker};
+    saved.insert(saved.end(), records.begin(), records.end());
+    saved.insert(saved.end(), {"1999/02/01 entered meanwhile", kXdayMarker});
+    EXPECT_EQ(ReadCp932Lines("TEST.SCH"), saved);
 }
 
 TEST_F(ScheduleReviewWindowTest, FailedSaveKeepsTheWindowAndTheLists)
