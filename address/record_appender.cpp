@@ -1,5 +1,7 @@
 #include "address/record_appender.h"
 
+#include <cstring>
+
 RecordAppender::~RecordAppender()
 {
     if (!writer_.joinable()) return;
@@ -28,6 +30,13 @@ bool RecordAppender::Add(const RawFieldViews& cp932Values, std::int64_t line)
 {
     if (failed_) return false;
     EncodeRawRecordInto(cp932Values, NextRecord(line));
+    return filling_.lines.size() < kBlockRecords || HandOver();
+}
+
+bool RecordAppender::AddRecord(std::string_view record, std::int64_t line)
+{
+    if (failed_) return false;
+    std::memcpy(NextRecord(line), record.data(), kRecordSize);
     return filling_.lines.size() < kBlockRecords || HandOver();
 }
 

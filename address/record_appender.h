@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     // the next block is handed over).
     bool Add(const AddressFields& cp932Fields, std::int64_t line);
     bool Add(const RawFieldViews& cp932Values, std::int64_t line);
+    // The same for a record already encoded, of exactly kRecordSize bytes.
+    bool AddRecord(std::string_view record, std::int64_t line);
     // Writes what is left and syncs the batch; false when a write or the sync failed.
     bool Flush();
     std::int64_t Appended() const { return appended_; }

@@ -16,6 +16,8 @@
 struct VcardContact {
     AddressFields fields;
     std::vector<std::string> notHeld;
+    // What a reading's prepare step made of the card (see VcardFileReading).
+    std::string prepared;
 };
 
 // True when the card gives none of the record's fields (a card with only an e-mail
@@ -42,6 +44,10 @@ public:
     bool Line(std::string_view line);
     // Gives the cards still open (a last card without its END line).
     bool Finish();
+    // For a reading cut into pieces: the next line begins a card (no blank, tab or soft line
+    // break can continue the line read so far), so that line is ended here. True when no card
+    // is left open: a new parser then reads on from the next line as this one would.
+    bool EndBeforeCard();
 
 private:
     struct State;
@@ -52,8 +58,19 @@ private:
 std::vector<VcardContact> ParseVcards(std::string_view bytes);
 
 enum class VcardFileRead { Done, Stopped, NotOpened, Failed };
-// Streams the cards of a file to the receiver.
-VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields = true);
+// How a file is read: in pieces of about pieceBytes; pieces that begin with a card are parsed
+// ahead by up to aheadThreads other threads (no more than the cores the process may run on).
+// prepare, when given, is called for every card on the thread that parsed it, before the card
+// is given to the receiver: work on a card that needs nothing but the card, its product left
+// in the card's prepared bytes. The receiver then reads little that another core wrote.
+struct VcardFileReading {
+    size_t pieceBytes = 256 << 10;
+    unsigned aheadThreads = 3;
+    std::function<void(VcardContact& contact)> prepare;
+};
+// Streams the cards of a file to the receiver, in order, on the calling thread.
+VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields = true,
+                            const VcardFileReading& reading = {});
 
 // One vCard 4.0 card of the address, lines ended by CR LF and folded at 75 bytes. The
 // address book's own fields without a vCard property (the ID, the card marks, a birthday

@@ -122,19 +122,27 @@ void ImportVcardFile(AddressBook& book, const std::string& target, const Progres
     ProgressThrottle report(progress);
     bool writing = true, stopped = false;
     std::int64_t cards = 0;
-    AddressFields cp932;
+    // The threads that parse the cards also make their records (none for an empty card).
+    VcardFileReading reading;
+    reading.prepare = [](VcardContact& contact) {
+        if (IsEmptyCard(contact)) {
+            contact.prepared.clear();
+            return;
+        }
+        thread_local AddressFields cp932;
+        ToCp932(contact.fields, cp932);
+        contact.prepared.resize(kRecordSize);  // all of it written below
+        EncodeRawRecordInto(cp932, contact.prepared.data());
+    };
     const VcardFileRead read = ReadVcardFile(
         target,
         [&](VcardContact&& contact) {
             ++cards;
-            if (!IsEmptyCard(contact)) {
-                ToCp932(contact.fields, cp932);
-                writing = appender.Add(cp932, cards);
-            }
+            if (!contact.prepared.empty()) writing = appender.AddRecord(contact.prepared, cards);
             stopped = writing && !report(cards);
             return writing && !stopped;
         },
-        false);
+        false, reading);
     if (writing) writing = appender.Flush();
     if (appender.Appended() > 0) {
         const std::int32_t last = book.File().RecordCount();

@@ -1,6 +1,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 
@@ -39,35 +40,62 @@ bool EqualsUpper(std::string_view text, std::string_view upper)
     return true;
 }
 
+// One content line in parts. It is read again for every line: its strings keep their room,
+// so that a line costs no allocation.
 struct Property {
-    std::string name;                                         // upper case, without group
-    std::vector<std::pair<std::string, std::string>> params;  // upper-case names
-    std::string value;                                        // raw, still escaped
+    struct Parameter {
+        std::string name;  // upper case
+        std::string value;
+    };
+    std::string name;        // upper case, without group
+    std::string_view value;  // raw, still escaped: a view of the line
+    std::string decoded;     // the value's text when it had to be decoded
+
+    void Clear() { paramCount_ = 0; }
+    void AddParam(std::string_view upperName, std::string_view value)
+    {
+        if (paramCount_ == params_.size()) params_.emplace_back();
+        Parameter& param = params_[paramCount_++];
+        param.name.assign(upperName);
+        param.value.assign(value);
+        if (param.value.find('"') != std::string::npos)
+            param.value.erase(std::remove(param.value.begin(), param.value.end(), '"'), param.value.end());
+    }
+    std::string& LastParamName() { return params_[paramCount_ - 1].name; }
 
     bool HasParam(std::string_view name, std::string_view value) const
     {
-        for (const auto& [n, v] : params)
-            if (n == name && EqualsUpper(v, value)) return true;
+        for (size_t i = 0; i < paramCount_; ++i)
+            if (params_[i].name == name && EqualsUpper(params_[i].value, value)) return true;
         return false;
     }
     // Every value of the parameter, joined by the separator.
     std::string Param(std::string_view name, std::string_view separator = ",") const
     {
         std::string joined;
-        for (const auto& [n, v] : params) {
-            if (n != name) continue;
+        for (size_t i = 0; i < paramCount_; ++i) {
+            if (params_[i].name != name) continue;
             if (!joined.empty()) joined += separator;
-            joined += v;
+            joined += params_[i].value;
         }
         return joined;
     }
+
+private:
+    std::vector<Parameter> params_;  // the first paramCount_ are this line's
+    size_t paramCount_ = 0;
 };
+
+void UpperInPlace(std::string& text)
+{
+    for (char& c : text) c = UpperAscii(c);
+}
 
 // One parameter "NAME=value,value" (or a bare TYPE value of vCard 2.1) into the property.
 void AddParam(Property& property, std::string_view part)
 {
     const size_t equals = part.find('=');
-    const std::string key = equals == std::string_view::npos ? "TYPE" : Upper(part.substr(0, equals));
+    const std::string_view key = equals == std::string_view::npos ? "TYPE" : part.substr(0, equals);
     const std::string_view values = equals == std::string_view::npos ? part : part.substr(equals + 1);
     // A parameter may list several values, each possibly quoted.
     size_t start = 0;
@@ -78,41 +106,47 @@ void AddParam(Property& property, std::string_view part)
             if (values[end] == '"') inQuotes = !inQuotes;
             ++end;
         }
-        std::string value(values.substr(start, end - start));
-        if (value.find('"') != std::string::npos)
-            value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-        property.params.emplace_back(key, std::move(value));
+        property.AddParam(key, values.substr(start, end - start));
+        UpperInPlace(property.LastParamName());
         start = end + 1;
     }
 }
 
-// Splits "group.NAME;param=value;TYPE:value" (no folding left) into its parts.
-std::optional<Property> SplitContentLine(std::string_view line)
+// Splits "group.NAME;param=value;TYPE:value" (no folding left) into the property; false for a
+// line without a value.
+bool SplitContentLine(std::string_view line, Property& property)
 {
-    Property property;
+    property.Clear();
     bool quoted = false, named = false;
     size_t partStart = 0;
+    size_t afterDot = 0;  // where the name starts after its group
+    // The bytes that can end a part or a group; every other byte is passed over at once.
+    static constexpr auto kMarks = [] {
+        std::array<bool, 256> marks{};
+        for (const unsigned char c : {'.', '"', ';', ':'}) marks[c] = true;
+        return marks;
+    }();
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
+        if (!kMarks[static_cast<unsigned char>(c)]) continue;
+        if (c == '.' && !named) afterDot = i + 1;
         if (c == '"') quoted = !quoted;
         if (quoted || (c != ';' && c != ':')) continue;
         const std::string_view part = line.substr(partStart, i - partStart);
         if (!named) {
-            std::string_view name = part;
-            if (const size_t dot = name.rfind('.'); dot != std::string_view::npos)
-                name.remove_prefix(dot + 1);
-            property.name = Upper(name);
+            property.name.assign(part.substr(afterDot));
+            UpperInPlace(property.name);
             named = true;
         } else {
             AddParam(property, part);
         }
         partStart = i + 1;
         if (c == ':') {
-            property.value = std::string(line.substr(i + 1));
-            return property;
+            property.value = line.substr(i + 1);
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 int HexDigit(char c)
@@ -123,26 +157,35 @@ int HexDigit(char c)
     return -1;
 }
 
-std::string DecodeQuotedPrintable(std::string_view text)
+// Decodes in place: the decoded text is never longer, and each byte is read before its
+// place is written.
+void DecodeQuotedPrintable(std::string& text)
 {
-    std::string out;
+    size_t out = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const bool escape = text[i] == '=' && i + 2 < text.size();
         const int high = escape ? HexDigit(text[i + 1]) : -1;
         const int low = escape ? HexDigit(text[i + 2]) : -1;
         if (high >= 0 && low >= 0) {
-            out.push_back(static_cast<char>(high * 16 + low));
+            text[out++] = static_cast<char>(high * 16 + low);
             i += 2;
         } else if (!(text[i] == '=' && i + 1 == text.size())) {  // a soft line break left at the end
-            out.push_back(text[i]);
+            text[out++] = text[i];
         }
     }
-    return out;
+    text.resize(out);
 }
 
 bool IsValidUtf8(std::string_view text)
 {
-    for (size_t i = 0; i < text.size();) {
+    const auto byte = [&text](size_t k) { return static_cast<unsigned char>(text[k]); };
+    for (size_t i = SkipAscii(text, 0); i < text.size(); i = SkipAscii(text, i)) {
+        // Most characters of a Japanese card: three bytes from E1 to EF (but ED, which has
+        // surrogates) and two that go on. Others are looked at in full.
+        while (i + 2 < text.size() && byte(i) >= 0xE1 && byte(i) <= 0xEF && byte(i) != 0xED &&
+               (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80)
+            i += 3;
+        if (i == text.size() || byte(i) < 0x80) continue;
         const size_t length = Utf8SequenceLength(text, i);
         if (length == 0) return false;
         i += length;
@@ -204,10 +247,12 @@ std::string ToUtf8(std::string bytes, const std::string& charset)
 // Removes the backslash escapes of a text value (\n and \N are line breaks). vCard 2.1 has
 // no escapes but the one of a semicolon inside a structured value: a 2.1 text keeps its
 // backslashes (a path such as C:\temp\new).
-std::string Unescape(std::string_view text, bool v21 = false)
+void AppendUnescaped(std::string& out, std::string_view text, bool v21)
 {
-    if (v21 || text.find('\\') == std::string_view::npos) return std::string(text);
-    std::string out;
+    if (v21 || text.find('\\') == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char next = text[++i];
@@ -216,49 +261,84 @@ std::string Unescape(std::string_view text, bool v21 = false)
             out.push_back(text[i]);
         }
     }
+}
+
+std::string Unescape(std::string_view text, bool v21 = false)
+{
+    std::string out;
+    AppendUnescaped(out, text, v21);
     return out;
 }
 
-// The components of a structured value (N, ADR), split at unescaped semicolons.
-std::vector<std::string> Components(std::string_view text, bool v21 = false)
-{
-    std::vector<std::string> parts;
-    if (text.find('\\') == std::string_view::npos) {
-        // The usual value: no escapes, parts cut at every semicolon.
-        for (size_t start = 0;;) {
-            const size_t end = text.find(';', start);
-            parts.emplace_back(text.substr(start, end - start));
-            if (end == std::string_view::npos) return parts;
-            start = end + 1;
+// The components of a structured value (N, ADR), split at unescaped semicolons. The list is
+// split again for every value, its strings keeping their room.
+class Components {
+public:
+    void Split(std::string_view text, bool v21)
+    {
+        count_ = 0;
+        if (text.find('\\') == std::string_view::npos) {
+            // The usual value: no escapes, parts cut at every semicolon.
+            for (size_t start = 0;;) {
+                const size_t end = text.find(';', start);
+                Add().assign(text.substr(start, end - start));
+                if (end == std::string_view::npos) return;
+                start = end + 1;
+            }
         }
-    }
-    parts.emplace_back();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (!v21 || text[i + 1] == ';')) {
-            parts.back().append(text.substr(v21 ? i + 1 : i, v21 ? 1 : 2));
-            ++i;
-        } else if (text[i] == ';') {
-            parts.emplace_back();
-        } else {
-            parts.back().push_back(text[i]);
+        std::string* part = &Add();
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && i + 1 < text.size() && (!v21 || text[i + 1] == ';')) {
+                part->append(text.substr(v21 ? i + 1 : i, v21 ? 1 : 2));
+                ++i;
+            } else if (text[i] == ';') {
+                part = &Add();
+            } else {
+                part->push_back(text[i]);
+            }
         }
+        if (!v21)
+            for (size_t k = 0; k < count_; ++k) parts_[k] = Unescape(parts_[k]);
     }
-    if (!v21)
-        for (std::string& part : parts) part = Unescape(part);
-    return parts;
-}
+    size_t size() const { return count_; }
+    // The component, or an empty text past the last one.
+    const std::string& operator[](size_t index) const
+    {
+        static const std::string empty;
+        return index < count_ ? parts_[index] : empty;
+    }
 
-std::string Component(const std::vector<std::string>& parts, size_t index)
+private:
+    std::string& Add()
+    {
+        if (count_ == parts_.size()) parts_.emplace_back();
+        std::string& part = parts_[count_++];
+        part.clear();
+        return part;
+    }
+    std::vector<std::string> parts_;
+    size_t count_ = 0;
+};
+
+void MakeOneLine(std::string& text)
 {
-    return index < parts.size() ? parts[index] : std::string();
+    // Every byte written back, so that the loop runs many bytes at a time.
+    for (char& c : text) c = c == '\n' || c == '\r' ? ' ' : c;
 }
 
 std::string OneLine(std::string text)
 {
-    if (text.find('\n') == std::string::npos && text.find('\r') == std::string::npos) return text;
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
+    MakeOneLine(text);
     return text;
+}
+
+// out = OneLine(Unescape(text, v21)), in out's own room; mayBreak false says the text can
+// hold no line end, even unescaped.
+void AssignOneLine(std::string& out, std::string_view text, bool v21, bool mayBreak)
+{
+    out.clear();
+    AppendUnescaped(out, text, v21);
+    if (mayBreak) MakeOneLine(out);
 }
 
 // 1999-12-25, 19991225, 1999-12-25T10:00:00 and --1225 (no year) as the address book's
@@ -286,57 +366,63 @@ bool HasNonAscii(std::string_view text)
 // The address line of an ADR value (post office box; extended; street; locality; region;
 // postal code; country). A Japanese address runs from the prefecture down without blanks,
 // the building after a blank; others keep their own order, parts separated by commas.
-std::string AddressLine(const std::vector<std::string>& parts)
+void AssignAddressLine(std::string& out, const Components& parts)
 {
-    const std::string& box = Component(parts, 0);
-    const std::string& extended = Component(parts, 1);
-    const std::string& street = Component(parts, 2);
-    const std::string& locality = Component(parts, 3);
-    const std::string& region = Component(parts, 4);
-    std::string country = Component(parts, 6);
-    if (country == "日本" || Upper(country) == "JAPAN" || Upper(country) == "JP") country.clear();
-    if (HasNonAscii(street + locality + region))
-        return JoinNonEmpty({region + locality + street, extended, box, country}, " ");
-    return JoinNonEmpty({box, extended, street, locality, region, country}, ", ");
+    const std::string& box = parts[0];
+    const std::string& extended = parts[1];
+    const std::string& street = parts[2];
+    const std::string& locality = parts[3];
+    const std::string& region = parts[4];
+    std::string_view country = parts[6];
+    if (country == "日本" || EqualsUpper(country, "JAPAN") || EqualsUpper(country, "JP")) country = {};
+    if (HasNonAscii(street) || HasNonAscii(locality) || HasNonAscii(region))
+        JoinNonEmptyInto(out, {region + locality + street, extended, box, country}, " ");
+    else
+        JoinNonEmptyInto(out, {box, extended, street, locality, region, country}, ", ");
 }
 
 // Puts the note lines into the four note slots, a line too long for one slot going on in
-// the next; what is left over is returned.
-std::string FillNotes(const std::string& notes, AddressFields& fields)
+// the next; true when some text is left over.
+bool FillNotes(std::string_view notes, AddressFields& fields, int width)
 {
-    const int width = SlotWidth(AddressField::Notes1);
     int slot = 0;
-    std::string rest;
+    bool left = false;
     size_t start = 0;
     while (start <= notes.size() && !notes.empty()) {
         size_t end = notes.find('\n', start);
-        if (end == std::string::npos) end = notes.size();
-        std::string line = notes.substr(start, end - start);
+        if (end == std::string_view::npos) end = notes.size();
+        std::string_view line = notes.substr(start, end - start);
         start = end + 1;
         while (true) {
             if (slot == kVcardNoteSlots) {
-                rest += (rest.empty() ? "" : " ") + line;
+                left = left || !line.empty();
                 break;
             }
-            const std::string piece = CutToWidth(line, width);
-            fields.values[static_cast<int>(AddressField::Notes1) + slot++] = piece;
-            line.erase(0, piece.size());
-            if (line.empty() || piece.empty()) break;
+            std::string& field = fields.values[static_cast<int>(AddressField::Notes1) + slot++];
+            field = CutToWidth(line, width);
+            line.remove_prefix(field.size());
+            if (line.empty() || field.empty()) break;
         }
     }
-    return rest;
+    return left;
 }
 
-void Report(VcardContact& contact, std::string text)
+// The byte widths of the record's slots, looked up once.
+const std::array<int, kAddressFieldCount>& SlotWidths()
 {
-    if (std::find(contact.notHeld.begin(), contact.notHeld.end(), text) == contact.notHeld.end())
-        contact.notHeld.push_back(std::move(text));
+    static const std::array<int, kAddressFieldCount> widths = [] {
+        std::array<int, kAddressFieldCount> w{};
+        for (int i = 0; i < kAddressFieldCount; ++i) w[i] = SlotWidth(static_cast<AddressField>(i));
+        return w;
+    }();
+    return widths;
 }
 
 // The name of a property in words for the report.
-std::string PropertyWords(std::string_view name)
+std::string_view PropertyWords(std::string_view name)
 {
-    static const std::pair<const char*, const char*> words[] = {
+    // Views: their lengths are known, no name is measured while it is looked up.
+    static constexpr std::pair<std::string_view, std::string_view> words[] = {
         {"EMAIL", "メール"},       {"URL", "URL"},       {"ORG", "所属"},
         {"TITLE", "役職"},         {"ROLE", "役割"},     {"PHOTO", "写真"},
         {"NICKNAME", "愛称"},      {"IMPP", "チャット"}, {"CATEGORIES", "分類"},
@@ -346,14 +432,14 @@ std::string PropertyWords(std::string_view name)
     };
     for (const auto& [property, text] : words)
         if (name == property) return text;
-    return std::string(name);
+    return name;
 }
 
 bool Ignored(std::string_view name)
 {
-    static const char* const ignored[] = {"VERSION",      "PRODID",  "UID",       "REV",   "KIND", "SOURCE",
-                                          "CLIENTPIDMAP", "X-ABUID", "X-ABLABEL", "XML",   "TZ",   "MAILER",
-                                          "PROFILE",      "NAME",    "CLASS",     "GENDER"};
+    static constexpr std::string_view ignored[] = {
+        "VERSION",   "PRODID", "UID", "REV",    "KIND",    "SOURCE", "CLIENTPIDMAP", "X-ABUID",
+        "X-ABLABEL", "XML",    "TZ",  "MAILER", "PROFILE", "NAME",   "CLASS",        "GENDER"};
     return std::find_if(std::begin(ignored), std::end(ignored),
                         [name](std::string_view n) { return name == n; }) != std::end(ignored);
 }
@@ -393,14 +479,14 @@ std::string ReadingOfParts(std::string_view text)
 // like; the words for the report then say what it is.
 std::optional<std::string> NotAPhone(const Property& property)
 {
-    static const std::pair<const char*, const char*> others[] = {{"FAX", "FAX"},
-                                                                 {"PAGER", "ポケベル"},
-                                                                 {"MODEM", "モデム"},
-                                                                 {"BBS", "BBS"},
-                                                                 {"TEXTPHONE", "文字電話"}};
+    static constexpr std::pair<std::string_view, std::string_view> others[] = {{"FAX", "FAX"},
+                                                                               {"PAGER", "ポケベル"},
+                                                                               {"MODEM", "モデム"},
+                                                                               {"BBS", "BBS"},
+                                                                               {"TEXTPHONE", "文字電話"}};
     if (property.HasParam("TYPE", "VOICE") || property.HasParam("TYPE", "CELL")) return std::nullopt;
     for (const auto& [type, words] : others)
-        if (property.HasParam("TYPE", type)) return words;
+        if (property.HasParam("TYPE", type)) return std::string(words);
     return std::nullopt;
 }
 
@@ -411,68 +497,90 @@ public:
     // checkFields: also list what the record cannot hold (the listing pass).
     explicit CardReader(bool checkFields) : checkFields_(checkFields) {}
 
+    // Reads the property's value in place.
     void Take(Property& property, std::vector<VcardContact>& embedded)
     {
         // A view compares its length first: most names are told apart without reading them.
         const std::string_view name = property.name;
-        std::string value = std::move(property.value);
+        std::string_view value = property.value;
+        bool decoded = false;
         if (property.HasParam("ENCODING", "QUOTED-PRINTABLE") ||
-            property.HasParam("TYPE", "QUOTED-PRINTABLE"))
-            value = DecodeQuotedPrintable(value);
-        value = ToUtf8(std::move(value), property.Param("CHARSET"));
+            property.HasParam("TYPE", "QUOTED-PRINTABLE")) {
+            property.decoded.assign(value);
+            DecodeQuotedPrintable(property.decoded);
+            value = property.decoded;
+            decoded = true;
+        }
+        if (const std::string charset = property.Param("CHARSET"); !charset.empty() || !IsValidUtf8(value)) {
+            property.decoded = ToUtf8(std::string(value), charset);
+            value = property.decoded;
+            decoded = true;
+        }
+        // A line of the file holds no line end: only decoding or an escape can put one in.
+        const bool mayBreak = decoded || value.find('\\') != std::string_view::npos;
         AddressFields& f = contact_.fields;
         const bool v = v21_;
         if (name == "VERSION") {
             v21_ = value.rfind("2.", 0) == 0;
         } else if (name == "FN") {
-            if (fn_.empty()) fn_ = OneLine(Unescape(value, v));
+            if (fn_.empty()) AssignOneLine(fn_, value, v, mayBreak);
         } else if (name == "N") {
-            const auto parts = Components(value, v);
-            nameFromN_ = OneLine(JoinNonEmpty({Component(parts, 0), Component(parts, 1)}, " "));
+            parts_.Split(value, v);
+            JoinNonEmptyInto(nameFromN_, {parts_[0], parts_[1]}, " ");
+            if (mayBreak) MakeOneLine(nameFromN_);
             if (const std::string sortAs = property.Param("SORT-AS", ","); !sortAs.empty())
                 sortAs_ = OneLine(ReadingOfParts(ToUtf8(sortAs, property.Param("CHARSET"))));
         } else if (name == "SORT-STRING") {
             // vCard 3.0's reading of the whole name.
             if (sortAs_.empty()) sortAs_ = OneLine(ReadingOfParts(Unescape(value, v)));
         } else if (name == "X-PHONETIC-LAST-NAME" || name == "X-FURIGANA-LAST-NAME") {
-            phoneticLast_ = OneLine(Unescape(value, v));
+            AssignOneLine(phoneticLast_, value, v, mayBreak);
         } else if (name == "X-PHONETIC-FIRST-NAME" || name == "X-FURIGANA-FIRST-NAME") {
-            phoneticFirst_ = OneLine(Unescape(value, v));
+            AssignOneLine(phoneticFirst_, value, v, mayBreak);
         } else if (name == "SOUND" && property.HasParam("TYPE", "X-IRMC-N")) {
             // Japanese phones write the reading of N this way, in its components.
-            const auto parts = Components(value, v);
-            irmcReading_ = OneLine(JoinNonEmpty({Component(parts, 0), Component(parts, 1)}, " "));
+            parts_.Split(value, v);
+            JoinNonEmptyInto(irmcReading_, {parts_[0], parts_[1]}, " ");
+            if (mayBreak) MakeOneLine(irmcReading_);
         } else if (name == "TEL") {
-            TakePhone(property, OneLine(Unescape(value, v)));
+            AssignOneLine(number_, value, v, mayBreak);
+            TakePhone(property, number_);
         } else if (name == "ADR") {
             if (addresses_++ > 0) {
-                Report(contact_, "2番目からの住所");
+                Report({"2番目からの住所"});
                 return;
             }
-            const auto parts = Components(value, v);
-            f[AddressField::PostalCode] = OneLine(Component(parts, 5));
-            f[AddressField::Address] = OneLine(AddressLine(parts));
+            parts_.Split(value, v);
+            f[AddressField::PostalCode] = parts_[5];
+            if (mayBreak) MakeOneLine(f[AddressField::PostalCode]);
+            AssignAddressLine(f[AddressField::Address], parts_);
+            if (mayBreak) MakeOneLine(f[AddressField::Address]);
         } else if (name == "LABEL") {
-            if (label_.empty()) label_ = OneLine(Unescape(value, v));
+            if (label_.empty()) AssignOneLine(label_, value, v, mayBreak);
         } else if (name == "BDAY") {
-            const std::string birthday = BirthdayText(OneLine(Unescape(value, v)));
+            AssignOneLine(number_, value, v, mayBreak);
+            const std::string birthday = BirthdayText(number_);
             const auto yearless = YearlessBirthday(birthday, property.Param("X-APPLE-OMIT-YEAR"));
             f[AddressField::Birthday] = yearless ? *yearless : birthday;
         } else if (name == "NOTE") {
-            std::string note = Unescape(value, v);
-            std::replace(note.begin(), note.end(), '\r', ' ');
-            notes_ += (notes_.empty() ? "" : "\n") + note;
+            if (!notes_.empty()) notes_ += '\n';
+            const size_t start = notes_.size();
+            AppendUnescaped(notes_, value, v);
+            std::replace(notes_.begin() + static_cast<std::ptrdiff_t>(start), notes_.end(), '\r', ' ');
         } else if (name == "X-TOMOKA-ID") {
-            f[AddressField::Id] = OneLine(Unescape(value, v));
+            AssignOneLine(f[AddressField::Id], value, v, mayBreak);
         } else if (name == "X-TOMOKA-BIRTHDAY") {
-            f[AddressField::Birthday] = OneLine(Unescape(value, v));
+            AssignOneLine(f[AddressField::Birthday], value, v, mayBreak);
         } else if (name == "X-TOMOKA-CARDS") {
-            auto marks = Components(value, v);
+            parts_.Split(value, v);
             // Another program may have written the three marks back as one escaped text.
-            if (marks.size() == 1) marks = Components(marks[0], v);
-            f[AddressField::CardMark1] = Component(marks, 0);
-            f[AddressField::CardMark2] = Component(marks, 1);
-            f[AddressField::CardMark3] = Component(marks, 2);
+            if (parts_.size() == 1) {
+                const std::string whole = parts_[0];
+                parts_.Split(whole, v);
+            }
+            f[AddressField::CardMark1] = parts_[0];
+            f[AddressField::CardMark2] = parts_[1];
+            f[AddressField::CardMark3] = parts_[2];
         } else if (name == "AGENT" && Unescape(value, v).find("BEGIN:VCARD") != std::string::npos) {
             // A vCard 3.0 AGENT holds its card as one escaped text.
             for (VcardContact& agent : ParseVcards(Unescape(value, v))) embedded.push_back(std::move(agent));
@@ -480,52 +588,89 @@ public:
             // vCard 2.1 writes the agent's card on the lines that follow.
         } else if (!Ignored(name) && name.rfind("X-", 0) != 0) {
             const bool binary = name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY";
-            if (checkFields_)
-                Report(contact_, PropertyWords(name) +
-                                     (binary ? "" : " " + LeftChars(OneLine(Unescape(value, v)), 40)));
+            if (checkFields_ && binary) {
+                Report({PropertyWords(name)});
+            } else if (checkFields_) {
+                AssignOneLine(text_, value, v, mayBreak);
+                Report({PropertyWords(name), " ", LeftChars(text_, 40)});
+            }
         }
     }
 
-    VcardContact Finish()
+    // The card, kept until the reader starts its next card (in the same strings).
+    VcardContact& Finish()
     {
         const bool checkFields = checkFields_;
         AddressFields& f = contact_.fields;
         f[AddressField::Name] = fn_.empty() ? nameFromN_ : fn_;
-        const std::string phonetic = JoinNonEmpty({phoneticLast_, phoneticFirst_}, " ");
-        f[AddressField::Furigana] = !phonetic.empty()       ? phonetic
-                                    : !irmcReading_.empty() ? irmcReading_
-                                                            : sortAs_;
+        std::string& furigana = f[AddressField::Furigana];
+        JoinNonEmptyInto(furigana, {phoneticLast_, phoneticFirst_}, " ");
+        if (furigana.empty()) furigana = !irmcReading_.empty() ? irmcReading_ : sortAs_;
         // A printed address label stands in for an address the card does not give in parts.
         if (addresses_ == 0 && !label_.empty()) f[AddressField::Address] = label_;
-        if (const std::string rest = FillNotes(notes_, f); !rest.empty())
-            Report(contact_, "備考の入りきらない部分");
+        const std::array<int, kAddressFieldCount>& widths = SlotWidths();
+        if (FillNotes(notes_, f, widths[static_cast<int>(AddressField::Notes1)]))
+            Report({"備考の入りきらない部分"});
         for (int i = 0; i < kAddressFieldCount && checkFields; ++i) {
             const auto field = static_cast<AddressField>(i);
-            const std::string& value = f.values[i];
-            if (!CanEncodeCp932(value))
-                Report(contact_, std::string(FieldLabel(field)) + "の保存できない文字");
-            if (ByteWidth(value) > SlotWidth(field))
-                Report(contact_, std::string(FieldLabel(field)) + "の長い部分");
+            const Cp932Measure measure = MeasureCp932(f.values[i]);
+            if (!measure.encodable) Report({FieldLabel(field), "の保存できない文字"});
+            if (measure.width > widths[i]) Report({FieldLabel(field), "の長い部分"});
         }
-        return std::move(contact_);
+        return contact_;
+    }
+
+    // Ready for the next card, the strings keeping their room.
+    void Start()
+    {
+        for (std::string& value : contact_.fields.values) value.clear();
+        for (std::string& text : contact_.notHeld) spareTexts_.push_back(std::move(text));
+        contact_.notHeld.clear();
+        for (std::string* text :
+             {&fn_, &nameFromN_, &sortAs_, &irmcReading_, &phoneticLast_, &phoneticFirst_, &notes_, &label_})
+            text->clear();
+        phones_ = addresses_ = 0;
+        v21_ = false;
     }
 
 private:
-    void TakePhone(const Property& property, std::string number)
+    // Lists what the card loses, once, in a text of the parts joined.
+    void Report(std::initializer_list<std::string_view> parts)
+    {
+        text_.clear();
+        for (const std::string_view part : parts) text_ += part;
+        std::vector<std::string>& notHeld = contact_.notHeld;
+        if (std::find(notHeld.begin(), notHeld.end(), text_) != notHeld.end()) return;
+        // A string of an earlier card's list keeps its room.
+        if (spareTexts_.empty()) {
+            notHeld.push_back(text_);
+        } else {
+            notHeld.push_back(std::move(spareTexts_.back()));
+            spareTexts_.pop_back();
+            notHeld.back() = text_;
+        }
+    }
+
+    void TakePhone(const Property& property, std::string& number)
     {
         // A tel: URI of vCard 4.0; a value marked as text is taken as it stands.
-        if (!property.HasParam("VALUE", "TEXT") && Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
+        if (!property.HasParam("VALUE", "TEXT") && EqualsUpper(std::string_view(number).substr(0, 4), "TEL:"))
+            number.erase(0, 4);
         AddressFields& f = contact_.fields;
         if (const auto other = NotAPhone(property)) {
-            if (checkFields_) Report(contact_, *other + " " + number);
+            if (checkFields_) Report({*other, " ", number});
         } else if (phones_ < 2)
             f[phones_++ == 0 ? AddressField::Phone1 : AddressField::Phone2] = number;
         else
-            Report(contact_, "3番目からの電話 " + number);
+            Report({"3番目からの電話 ", number});
     }
 
     VcardContact contact_;
     std::string fn_, nameFromN_, sortAs_, irmcReading_, phoneticLast_, phoneticFirst_, notes_, label_;
+    std::string number_;  // a phone number or birthday being read
+    std::string text_;    // a text being put together
+    std::vector<std::string> spareTexts_;
+    Components parts_;
     int phones_ = 0;
     int addresses_ = 0;
     bool v21_ = false;
@@ -548,11 +693,16 @@ bool IsEmptyCard(const VcardContact& contact)
 struct VcardParser::State {
     VcardReceiver receiver;
     bool checkFields = true;
-    std::vector<CardReader> cards;  // the card being read, and the cards embedded in it
+    // The first openCards read the card being read and the cards embedded in it; the others
+    // are kept for their room.
+    std::vector<CardReader> cards;
+    size_t openCards = 0;
     std::vector<VcardContact> embedded;
-    std::string pending;  // the logical line read so far
-    bool pendingQp = false;
-    bool qpJoined = false;  // pending went on after a quoted-printable soft line break
+    Property property;       // the line being read
+    std::string pending;     // the logical line read so far
+    int pendingQp = -1;      // whether pending is quoted-printable: -1 until asked
+    size_t pendingHead = 0;  // the length of its first line
+    bool qpJoined = false;   // pending went on after a quoted-printable soft line break
     bool stopped = false;
     bool firstLine = true;
 
@@ -561,40 +711,49 @@ struct VcardParser::State {
         if (!stopped && !receiver(std::move(contact))) stopped = true;
     }
 
+    void FinishCard()
+    {
+        VcardContact& done = cards[openCards - 1].Finish();
+        --openCards;
+        Deliver(std::move(done));
+    }
+
     void Process(std::string_view logical)
     {
-        std::optional<Property> property = SplitContentLine(logical);
-        if (!property) return;
-        const std::string_view name = property->name;
-        const bool marker = name == "BEGIN" || name == "END";
-        const std::string value = marker ? Upper(property->value) : std::string();
-        if (name == "BEGIN" && value == "VCARD") {
+        if (!SplitContentLine(logical, property)) return;
+        const std::string_view name = property.name;
+        const bool isCard = (name == "BEGIN" || name == "END") && EqualsUpper(property.value, "VCARD");
+        if (isCard && name == "BEGIN") {
             // A card inside a card (the AGENT of vCard 2.1) is read as a card of its own.
-            cards.emplace_back(checkFields);
+            if (openCards == cards.size()) cards.emplace_back(checkFields);
+            cards[openCards++].Start();
             return;
         }
-        if (name == "END" && value == "VCARD") {
-            if (cards.empty()) return;
-            VcardContact done = cards.back().Finish();
-            cards.pop_back();
-            Deliver(std::move(done));
+        if (isCard) {
+            if (openCards > 0) FinishCard();
             return;
         }
-        if (cards.empty()) return;
-        cards.back().Take(*property, embedded);
+        if (openCards == 0) return;
+        cards[openCards - 1].Take(property, embedded);
         for (VcardContact& agent : embedded) Deliver(std::move(agent));
         embedded.clear();
     }
 
+    // Asked only at a line end of "=": the text read on after the first line has not changed it.
+    bool PendingIsQuotedPrintable()
+    {
+        if (pendingQp < 0) pendingQp = IsQuotedPrintable(std::string_view(pending).substr(0, pendingHead));
+        return pendingQp > 0;
+    }
+
     static bool IsQuotedPrintable(std::string_view line)
     {
-        // Only the name and parameters before the value's colon count.
+        // Only the name and parameters before the value's colon count (the word has no colon:
+        // a text that runs on past it is never the word).
         constexpr std::string_view kWord = "QUOTED-PRINTABLE";
-        const std::string_view head = line.substr(0, line.find(':'));
-        for (size_t at = head.find('='); at != std::string_view::npos; at = head.find('=', at + 1))
-            if (EqualsUpper(head.substr(at + 1, kWord.size()), kWord)) return true;
-        for (size_t at = head.find(';'); at != std::string_view::npos; at = head.find(';', at + 1))
-            if (EqualsUpper(head.substr(at + 1, kWord.size()), kWord)) return true;
+        for (size_t at = 0; at < line.size() && line[at] != ':'; ++at)
+            if ((line[at] == '=' || line[at] == ';') && EqualsUpper(line.substr(at + 1, kWord.size()), kWord))
+                return true;
         return false;
     }
 
@@ -631,16 +790,26 @@ bool VcardParser::Line(std::string_view line)
     if (line.empty() || s.stopped) return !s.stopped;
     if (!s.pending.empty() && !s.qpJoined && (line[0] == ' ' || line[0] == '\t')) {
         s.Append(line.substr(1));  // a folded line goes on
-    } else if (!s.pending.empty() && s.pendingQp && s.pending.back() == '=') {
+    } else if (!s.pending.empty() && s.pending.back() == '=' && s.PendingIsQuotedPrintable()) {
         s.pending.pop_back();  // a quoted-printable soft line break
         s.Append(line);
         s.qpJoined = true;
     } else {
         s.Flush();
         s.Append(line);
-        s.pendingQp = State::IsQuotedPrintable(s.pending);
+        s.pendingQp = -1;
+        s.pendingHead = s.pending.size();
     }
     return !s.stopped;
+}
+
+bool VcardParser::EndBeforeCard()
+{
+    State& s = *state_;
+    // A quoted-printable soft line break would join the next line to this one.
+    if (!s.pending.empty() && s.pending.back() == '=' && s.PendingIsQuotedPrintable()) return false;
+    s.Flush();
+    return s.openCards == 0 && !s.stopped;
 }
 
 bool VcardParser::Finish()
@@ -648,11 +817,7 @@ bool VcardParser::Finish()
     State& s = *state_;
     s.Flush();
     // Cards without their END line are still read, the innermost first.
-    while (!s.cards.empty() && !s.stopped) {
-        VcardContact done = s.cards.back().Finish();
-        s.cards.pop_back();
-        s.Deliver(std::move(done));
-    }
+    while (s.openCards > 0 && !s.stopped) s.FinishCard();
     return !s.stopped;
 }
 
@@ -666,17 +831,4 @@ std::vector<VcardContact> ParseVcards(std::string_view bytes)
     ForEachLine(bytes, [&parser](std::string_view line) { parser.Line(line); });
     parser.Finish();
     return contacts;
-}
-
-VcardFileRead ReadVcardFile(const std::string& path, const VcardReceiver& receiver, bool checkFields)
-{
-    LineReader reader(path);
-    if (!reader.IsOpen()) return VcardFileRead::NotOpened;
-    VcardParser parser(receiver, checkFields);
-    std::string_view line;
-    LineRead read;
-    while ((read = reader.Next(line)) == LineRead::Line)
-        if (!parser.Line(line)) return VcardFileRead::Stopped;
-    if (read == LineRead::Error) return VcardFileRead::Failed;
-    return parser.Finish() ? VcardFileRead::Done : VcardFileRead::Stopped;
 }

@@ -160,6 +160,14 @@ def batch_rows(job, floor, count, only=""):
     pristine = f"SCHED-{n}.ORIG"
     shutil.copyfile(sch, pristine)
     restore = lambda side: shutil.copyfile(pristine, sch)
+
+    def clear_outputs(side):
+        # The last run's output goes before each run, untimed: freeing its pages is no part
+        # of either side's job (a 512 MB file takes about 80 ms to delete or truncate).
+        for name in ("OUT.DAT", "OUT.CSV", "FLOOR.DAT", "FLOOR.CSV"):
+            if os.path.exists(name):
+                os.remove(name)
+
     size = os.path.getsize
     table = [
         ("Address search, nothing found", dat, [job, "search", dat], ["cat", dat], "cat", 1.2, None),
@@ -176,7 +184,8 @@ def batch_rows(job, floor, count, only=""):
     ]
     count_text = f"{count / 1e6:g}M" if count >= 1000000 else f"{count / 1000:g}k"
     rows = [Row(work, f"{count_text} · {size(data) / 1e6:.0f} MB", [program], [reference], label, goal,
-                peak_goal=peak_goal, file_mb=size(data) / 1e6, prepare=restore if "rewrite" in work else None)
+                peak_goal=peak_goal, file_mb=size(data) / 1e6,
+                prepare=restore if "rewrite" in work else clear_outputs)
             for work, data, program, reference, label, goal, peak_goal in table]
     vcf = f"CARDS-{n}.VCF"
     if only not in "vCard import":
@@ -187,7 +196,7 @@ def batch_rows(job, floor, count, only=""):
     # The cards are read one at a time: the import's memory may not grow with the file.
     rows.append(Row("vCard import", f"{count_text} · {size(vcf) / 1e6:.0f} MB",
                     [[job, "vcard-import", vcf, "OUT.DAT"]], [["iconv", "-f", "UTF-8", "-t", "CP932", vcf]],
-                    "iconv -f UTF-8 -t CP932", 1.5, peak_cap_mb=16))
+                    "iconv -f UTF-8 -t CP932", 1.5, peak_cap_mb=16, prepare=clear_outputs))
     return rows
 
 

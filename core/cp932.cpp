@@ -330,6 +330,37 @@ bool CanEncodeCp932(std::string_view utf8)
     return true;
 }
 
+Cp932Measure MeasureCp932(std::string_view utf8)
+{
+    const EncodeTables& t = GetEncodeTables();
+    Cp932Measure measure;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            ++measure.width;
+            measure.encodable = measure.encodable && t.encodable[b];
+            ++i;
+            continue;
+        }
+        // As Cp932Width counts: two bytes for a double-byte code, one for the rest. The usual
+        // three-byte character is read here as NextCodePoint reads it.
+        char32_t cp;
+        const auto next = [&utf8](size_t k) { return static_cast<unsigned char>(utf8[k]); };
+        if (b >= 0xE0 && b < 0xF0 && i + 2 < utf8.size() && (next(i + 1) & 0xC0) == 0x80 &&
+            (next(i + 2) & 0xC0) == 0x80) {
+            cp = static_cast<char32_t>((b & 0x0F) << 12 | (next(i + 1) & 0x3F) << 6 | (next(i + 2) & 0x3F));
+            i += 3;
+        } else {
+            cp = NextCodePoint(utf8, i);
+        }
+        const bool has = cp <= 0xFFFF && t.encodable[cp];
+        measure.encodable = measure.encodable && has;
+        measure.width += has && t.encode[cp] > 0xFF ? 2 : 1;
+    }
+    return measure;
+}
+
 Utf8ForCp932 CheckUtf8ForCp932(std::string_view utf8)
 {
     const EncodeTables& t = GetEncodeTables();

@@ -26,6 +26,13 @@ bool IsValidCp932(std::string_view bytes);
 // True when every character of the text has a CP932 code.
 bool CanEncodeCp932(std::string_view utf8);
 
+// What CanEncodeCp932 and ByteWidth say of a text, found in one reading of it.
+struct Cp932Measure {
+    int width = 0;
+    bool encodable = true;
+};
+Cp932Measure MeasureCp932(std::string_view utf8);
+
 // What a file's text read as UTF-8 gives in CP932, in one pass: whether it is well-formed
 // UTF-8 (each character as Utf8SequenceLength accepts it) and, if so, whether every
 // character has a CP932 code (as CanEncodeCp932 tells).

@@ -137,6 +137,27 @@ TEST(Cp932, WritesMacAndPhoneCharactersAsTheCodesWindowsWouldUse)
     EXPECT_EQ(DecodeCp932(EncodeCp932("9:00〜18:00")), "9:00～18:00");
 }
 
+TEST(Cp932, MeasuringSaysWhatWidthAndEncodabilitySay)
+{
+    // Every single byte, characters of every width and none, and bytes that are not UTF-8.
+    const std::string pieces[] = {
+        "a", "?",    "\\",       "~",    "ｱ",        "ﾟ", "山",          "〜", "¥", "😀", "\xEF\xBF\xBD",
+        "é", "\xFF", "\xE5\xB1", "\x80", "\xF0\x9F", "",  "\xED\xA0\x80"};
+    std::mt19937 random(7);
+    std::vector<std::string> texts;
+    for (int b = 0; b < 256; ++b) texts.emplace_back(1, static_cast<char>(b));
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        for (size_t k = random() % 8; k > 0; --k) text += pieces[random() % std::size(pieces)];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const Cp932Measure measure = MeasureCp932(text);
+        EXPECT_EQ(measure.width, ByteWidth(text)) << text;
+        EXPECT_EQ(measure.encodable, CanEncodeCp932(text)) << text;
+    }
+}
+
 namespace {
 
 // Random bytes around UTF-8 and CP932 sequences: whole, cut off, overlong, surrogates,

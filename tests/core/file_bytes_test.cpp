@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <fstream>
 #include <functional>
 
@@ -29,7 +30,9 @@ std::string Pattern(size_t size, char salt = 0)
 // Whether path is mapped into this process.
 bool Mapped(const std::string& path)
 {
-    const std::string absolute = std::string(get_current_dir_name()) + "/" + path;
+    char folder[PATH_MAX];
+    if (!::getcwd(folder, sizeof folder)) return false;
+    const std::string absolute = std::string(folder) + "/" + path;
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)
         if (line.size() >= absolute.size() &&
