@@ -78,12 +78,14 @@ const std::array<FieldSlot, 2>& ContinuationSlots()
 
 int SlotWidth(AddressField field)
 {
-    int width = 0;
-    for (const FieldSlot& slot : FieldSlots())
-        if (slot.field == field) width += slot.width;
-    for (const FieldSlot& slot : ContinuationSlots())
-        if (slot.field == field) width += slot.width;
-    return width;
+    // Asked for every value of a batch: the widths are added up once.
+    static const std::array<int, kAddressFieldCount> widths = [] {
+        std::array<int, kAddressFieldCount> sums{};
+        for (const FieldSlot& slot : FieldSlots()) sums[static_cast<size_t>(slot.field)] += slot.width;
+        for (const FieldSlot& slot : ContinuationSlots()) sums[static_cast<size_t>(slot.field)] += slot.width;
+        return sums;
+    }();
+    return widths[static_cast<size_t>(field)];
 }
 
 namespace {

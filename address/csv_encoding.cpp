@@ -1,16 +1,11 @@
 #include "address/csv_encoding.h"
 
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <limits>
-#include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include "core/cp932.h"
+#include "core/file_parts.h"
 #include "core/line_file.h"
 #include "core/utf8.h"
 
@@ -87,34 +82,6 @@ struct PartCheck {
 constexpr long long kSplitSize = 4 << 20;
 constexpr int kMostParts = 4;
 
-int UsableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return CPU_COUNT(&set);
-}
-
-// Where the parts of the file start: at 0, and after the first line feed from each
-// parts-th of the file on (a line always starts there) where there is one near it.
-std::vector<long long> PartStarts(const std::string& path, long long size, int parts)
-{
-    std::vector<long long> starts = {0};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return starts;
-    std::vector<char> bytes(64 << 10);
-    for (int part = 1; part < parts; ++part) {
-        const long long from = size / parts * part;
-        const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(from));
-        const std::string_view near(bytes.data(), n > 0 ? static_cast<size_t>(n) : 0);
-        const size_t feed = near.find('\n');
-        if (feed != std::string_view::npos && from + static_cast<long long>(feed) + 1 > starts.back())
-            starts.push_back(from + static_cast<long long>(feed) + 1);
-    }
-    ::close(fd);
-    return starts;
-}
-
 }  // namespace
 
 CsvEncodingCheck CheckCsvEncoding(const std::string& path)
@@ -125,28 +92,17 @@ CsvEncodingCheck CheckCsvEncoding(const std::string& path)
     check.opened = true;
     const long long size = FileSize(path);
     const int parts = size >= kSplitSize ? std::min(UsableProcessors(), kMostParts) : 1;
-    const std::vector<long long> starts =
-        parts > 1 ? PartStarts(path, size, parts) : std::vector<long long>{0};
+    const std::vector<FilePart> split =
+        parts > 1 ? SplitAtLines(path, size, parts) : std::vector<FilePart>(1);
     // The lines of each part are their own, so the parts are checked side by side and each
     // one's findings are counted on after those before it.
-    std::vector<PartCheck> checks(starts.size());
-    std::vector<std::thread> others;
-    for (size_t i = 1; i < starts.size(); ++i) {
-        checks[i].fileStart = false;
-        // The last part reads on to the end, should the file have grown since.
-        const long long end = i + 1 < starts.size() ? starts[i + 1] : std::numeric_limits<long long>::max();
-        others.emplace_back([&, i, end] {
-            LineReader part(path, starts[i], end);
-            checks[i].Read(part);
-        });
-    }
-    if (starts.size() > 1) {
-        LineReader part(path, 0, starts[1]);
-        checks[0].Read(part);
-    } else {
-        checks[0].Read(whole);
-    }
-    for (std::thread& other : others) other.join();
+    std::vector<PartCheck> checks(split.size());
+    ReadSideBySide(split.size(), [&](size_t i) {
+        checks[i].fileStart = i == 0;
+        if (split.size() == 1) return checks[i].Read(whole);
+        LineReader part(path, split[i].from, split[i].to);
+        checks[i].Read(part);
+    });
     PartCheck& first = checks[0];
     for (size_t i = 1; i < checks.size(); ++i) first.Join(checks[i]);
     check.readFailed = first.readFailed;

@@ -9,6 +9,8 @@
 #include "address/csv_read_ahead.h"
 #include "address/csv_records.h"
 #include "core/cp932.h"
+#include "core/file_parts.h"
+#include "core/line_file.h"
 #include "core/text.h"
 
 namespace {
@@ -28,7 +30,12 @@ constexpr int kShownChars = 20;
 // them.
 class RecordMapper {
 public:
-    RecordMapper(CsvEncoding encoding, const CsvLayout* layout) : encoding_(encoding), layout_(layout) {}
+    // fileStart: the records begin at the file's start, where a header row and a byte order
+    // mark may be.
+    RecordMapper(CsvEncoding encoding, const CsvLayout* layout, bool fileStart = true)
+        : encoding_(encoding), layout_(layout), first_(fileStart), markPending_(fileStart)
+    {
+    }
     // For records that come in CP932 already, the first without its byte order mark.
     struct Cp932Records {};
     RecordMapper(Cp932Records, const CsvLayout* layout)
@@ -140,28 +147,94 @@ CsvPreview PreviewCsv(const std::string& csvPath, CsvEncoding encoding, size_t m
     return preview;
 }
 
+namespace {
+
+// What the fit check finds in the records of a part of the file, its lines counted from 1 in
+// the part.
+struct PartFit {
+    bool readFailed = false;
+    bool cut = false;  // the part's last record goes on in the next part
+    std::int64_t lines = 0, records = 0, withValues = 0, overlong = 0;
+    // The first overlong values: the line and what is shown after its number.
+    std::vector<std::pair<std::int64_t, std::string>> shown;
+
+    void Read(CsvRecordReader& reader, RecordMapper mapper)
+    {
+        std::string_view record;
+        RawFieldViews values;
+        LineRead read;
+        while ((read = reader.Next(record)) == LineRead::Line) {
+            ++records;
+            if (!mapper.ToValues(record, values)) continue;
+            if (std::any_of(values.begin(), values.end(), [](std::string_view v) { return !v.empty(); }))
+                ++withValues;
+            for (int i = 0; i < kAddressFieldCount; ++i) {
+                const auto field = static_cast<AddressField>(i);
+                if (static_cast<int>(values[i].size()) <= SlotWidth(field)) continue;
+                if (overlong++ >= static_cast<std::int64_t>(kShownOverlong)) continue;
+                shown.emplace_back(reader.FirstLine(), std::string(FieldLabel(field)) + ": " +
+                                                           LeftChars(DecodeCp932(values[i]), kShownChars));
+            }
+        }
+        readFailed = read == LineRead::Error;
+        cut = reader.CutByTheEnd();
+        lines = reader.LinesRead();
+    }
+
+    // The records of a later part after these.
+    void Join(PartFit& later)
+    {
+        readFailed = readFailed || later.readFailed;
+        for (auto& [line, text] : later.shown)
+            if (shown.size() < kShownOverlong) shown.emplace_back(lines + line, std::move(text));
+        lines += later.lines;
+        records += later.records;
+        withValues += later.withValues;
+        overlong += later.overlong;
+    }
+};
+
+// Files from this size on are checked in parts side by side, one for each processor the
+// program may use (at most four).
+constexpr long long kSplitFitSize = 4 << 20;
+constexpr int kMostFitParts = 4;
+
+}  // namespace
+
+CsvFitCheck CheckCsvFitInParts(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout,
+                               int parts)
+{
+    const std::vector<FilePart> split =
+        parts > 1 ? SplitAtLines(csvPath, FileSize(csvPath), parts) : std::vector<FilePart>(1);
+    std::vector<PartFit> fits(split.size());
+    ReadSideBySide(split.size(), [&](size_t i) {
+        const RecordMapper mapper(encoding, layout, i == 0);
+        if (split.size() == 1) {
+            CsvRecordReader whole(csvPath);
+            return fits[i].Read(whole, mapper);
+        }
+        CsvRecordReader part(csvPath, split[i].from, split[i].to);
+        fits[i].Read(part, mapper);
+        // A later part that cannot be opened again (the file was replaced meanwhile) is not read.
+        if (i > 0 && !part.IsOpen()) fits[i].readFailed = true;
+    });
+    // A part that does not start at a record's start (a quoted value over line ends goes on
+    // into it) cannot be counted on: the file is checked from its start instead.
+    for (size_t i = 0; i + 1 < fits.size(); ++i)
+        if (fits[i].cut && !fits[i].readFailed) return CheckCsvFitInParts(csvPath, encoding, layout, 1);
+    PartFit& first = fits[0];
+    for (size_t i = 1; i < fits.size(); ++i) first.Join(fits[i]);
+    CsvFitCheck check;
+    check.readFailed = first.readFailed;
+    check.records = first.records;
+    check.withValues = first.withValues;
+    check.overlong = first.overlong;
+    for (const auto& [line, text] : first.shown) check.shown.push_back(std::to_string(line) + "行目 " + text);
+    return check;
+}
+
 CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout)
 {
-    CsvFitCheck check;
-    CsvRecordReader reader(csvPath);
-    RecordMapper mapper(encoding, layout);
-    std::string_view record;
-    AddressFields fields;
-    LineRead read;
-    while ((read = reader.Next(record)) == LineRead::Line) {
-        ++check.records;
-        if (!mapper.ToFields(record, fields)) continue;
-        if (std::any_of(fields.values.begin(), fields.values.end(),
-                        [](const std::string& v) { return !v.empty(); }))
-            ++check.withValues;
-        for (int i = 0; i < kAddressFieldCount; ++i) {
-            const auto field = static_cast<AddressField>(i);
-            if (static_cast<int>(fields.values[i].size()) <= SlotWidth(field)) continue;
-            if (check.overlong++ >= static_cast<std::int64_t>(kShownOverlong)) continue;
-            check.shown.push_back(std::to_string(reader.FirstLine()) + "行目 " + FieldLabel(field) + ": " +
-                                  LeftChars(DecodeCp932(fields.values[i]), kShownChars));
-        }
-    }
-    check.readFailed = read == LineRead::Error;
-    return check;
+    const int parts = FileSize(csvPath) >= kSplitFitSize ? std::min(UsableProcessors(), kMostFitParts) : 1;
+    return CheckCsvFitInParts(csvPath, encoding, layout, parts);
 }

@@ -30,4 +30,8 @@ struct CsvFitCheck {
     std::int64_t overlong = 0;    // values cut at their slot
     std::vector<std::string> shown;
 };
+// A large file is checked in parts side by side, with the same findings as from its start.
 CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout);
+// The same in at most the given number of parts (1: from the start only).
+CsvFitCheck CheckCsvFitInParts(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout,
+                               int parts);

@@ -1,8 +1,10 @@
 #include "address/csv_line.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -145,6 +147,38 @@ std::vector<std::string> SplitCsvRecord(std::string_view record)
 
 namespace {
 
+// The quotes and commas among the 64 bytes of line from base on, as bits (bit i for byte
+// base + i); nothing is read beyond the line.
+void SeparatorBits(std::string_view line, size_t base, std::uint64_t& quotes, std::uint64_t& commas)
+{
+    const char* bytes = line.data() + base;
+    const size_t count = std::min<size_t>(64, line.size() - base);
+    quotes = commas = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(',');
+    const auto add = [&](const char* sixteen, size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen));
+        quotes |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))}
+                  << at;
+        commas |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))}
+                  << at;
+    };
+    size_t at = 0;
+    for (; at + 16 <= count; at += 16) add(bytes + at, at);
+    if (at < count) {
+        // The line's last bytes, with zeros after them.
+        char tail[16] = {};
+        std::memcpy(tail, bytes + at, count - at);
+        add(tail, at);
+    }
+#else
+    for (size_t i = 0; i < count; ++i) {
+        quotes |= std::uint64_t{bytes[i] == '"'} << i;
+        commas |= std::uint64_t{bytes[i] == ','} << i;
+    }
+#endif
+}
+
 // The quotes and commas of a line as bits, 64 bytes at a time and each 64 bytes once, so
 // that the end of each value is a bit scan away rather than a search of its own.
 class Separators {
@@ -168,30 +202,7 @@ private:
     void Load(size_t base)
     {
         base_ = base;
-        const char* bytes = line_.data() + base;
-        char tail[64];
-        if (line_.size() - base < 64) {
-            // The line's last bytes, with zeros after them: nothing is read beyond the line.
-            std::memset(tail, 0, sizeof tail);
-            std::memcpy(tail, bytes, line_.size() - base);
-            bytes = tail;
-        }
-        quotes_ = commas_ = 0;
-#if defined(__SSE2__)
-        const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(',');
-        for (int i = 0; i < 4; ++i) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-            quotes_ |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))}
-                       << (16 * i);
-            commas_ |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))}
-                       << (16 * i);
-        }
-#else
-        for (int i = 0; i < 64; ++i) {
-            quotes_ |= std::uint64_t{bytes[i] == '"'} << i;
-            commas_ |= std::uint64_t{bytes[i] == ','} << i;
-        }
-#endif
+        SeparatorBits(line_, base, quotes_, commas_);
     }
 
     std::string_view line_;
@@ -242,14 +253,52 @@ void ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string
     }
 }
 
+namespace {
+
+// For a line whose every quote opens a value (at the start or after a comma) or closes one
+// (before a comma or at the end), or is one of a doubled pair inside a quoted value, as the
+// usual quoted line: there the quotes take turns opening and closing (a doubled quote closes
+// and opens again), so an odd number of them leaves the last value open. nullopt for any
+// other line (a quote inside a bare value, text after a closing quote), which needs the walk.
+std::optional<bool> EndsInsidePlainQuotes(std::string_view line)
+{
+    bool inside = false;      // an odd number of quotes before the block
+    bool openAfter = true;    // the byte before the block is a comma or a quote, or the line starts
+    bool closedLast = false;  // the byte before the block is a closing quote
+    for (size_t base = 0; base < line.size(); base += 64) {
+        std::uint64_t quotes, commas;
+        SeparatorBits(line, base, quotes, commas);
+        // The line's end ends a value as a comma does.
+        if (line.size() - base < 64) commas |= std::uint64_t{1} << (line.size() - base);
+        const std::uint64_t separators = quotes | commas;
+        if (closedLast && (separators & 1) == 0) return std::nullopt;
+        // Bit i: an odd number of quotes up to and with byte i.
+        std::uint64_t odd = quotes;
+        for (int shift = 1; shift < 64; shift *= 2) odd ^= odd << shift;
+        if (inside) odd = ~odd;
+        const std::uint64_t oddBefore = odd ^ quotes;
+        const std::uint64_t opening = quotes & ~oddBefore, closing = quotes & oddBefore;
+        if ((opening & ~((separators << 1) | std::uint64_t{openAfter})) != 0) return std::nullopt;
+        if (((closing << 1) & ~separators) != 0) return std::nullopt;
+        closedLast = (closing >> 63) != 0;
+        openAfter = (separators >> 63) != 0;
+        inside = (odd >> 63) != 0;
+    }
+    return inside;
+}
+
+}  // namespace
+
 bool EndsInsideQuotes(std::string_view record)
 {
-    // The walk of ReadValues without keeping the values: it runs on every quoted line.
+    if (const std::optional<bool> plain = EndsInsidePlainQuotes(record)) return *plain;
+    // The walk of ReadValues without keeping the values.
+    Separators separators(record);
     size_t i = 0;
     for (;;) {
         if (i < record.size() && record[i] == '"') {
             for (size_t from = i + 1;;) {
-                const size_t quote = FindByte(record, '"', from);
+                const size_t quote = separators.NextQuote(from);
                 if (quote == std::string_view::npos) return true;
                 if (quote + 1 < record.size() && record[quote + 1] == '"') {
                     from = quote + 2;
@@ -262,7 +311,7 @@ bool EndsInsideQuotes(std::string_view record)
             if (record[i] == ',') ++i;
             continue;
         }
-        const size_t comma = FindByte(record, ',', i);
+        const size_t comma = separators.NextComma(i);
         if (comma == std::string_view::npos) return false;
         i = comma + 1;
     }

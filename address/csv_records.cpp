@@ -15,7 +15,10 @@ LineRead CsvRecordReader::Next(std::string_view& record)
     for (int joined = 1; joined < kMaxJoinedLines && EndsInsideQuotes(joined_); ++joined) {
         const LineRead read = lines_.Next(line);
         if (read == LineRead::Error) return read;
-        if (read == LineRead::End) break;
+        if (read == LineRead::End) {
+            cut_ = true;
+            break;
+        }
         ++nextLine_;
         joined_ += ' ';
         joined_.append(line);

@@ -12,12 +12,20 @@
 class CsvRecordReader {
 public:
     explicit CsvRecordReader(const std::string& path) : lines_(path) {}
+    // The records of a part of the file only (see LineReader), which must start at a record's
+    // start.
+    CsvRecordReader(const std::string& path, long long from, long long to) : lines_(path, from, to) {}
 
     bool IsOpen() const { return lines_.IsOpen(); }
     // The view stays valid until the next call.
     LineRead Next(std::string_view& record);
     // The line of the file the last record started on, counted from 1.
     std::int64_t FirstLine() const { return firstLine_; }
+    // The lines read so far.
+    std::int64_t LinesRead() const { return nextLine_ - 1; }
+    // The last record ended inside a quoted value because the part ended: in the whole file
+    // it would go on, so the next part does not start at a record's start.
+    bool CutByTheEnd() const { return cut_; }
 
 private:
     // A quote left open by mistake takes in at most this many lines, so that one stray quote
@@ -27,4 +35,5 @@ private:
     std::string joined_;
     std::int64_t nextLine_ = 1;
     std::int64_t firstLine_ = 0;
+    bool cut_ = false;
 };

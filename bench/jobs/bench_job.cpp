@@ -61,10 +61,15 @@ int Import(const std::string& csv, const std::string& dat)
     RemoveFile(dat);
     AddressFile file;
     if (!file.Open(dat)) return 1;
-    // As the conversion window does: the file is checked once, then read in the encoding found.
+    // As the conversion window does: the file's encoding is checked, then whether its values
+    // fit their slots (the sample has the address book's own fifteen columns and no header, so
+    // no layout), then it is read in the encoding found.
     const CsvEncodingCheck check = CheckCsvEncoding(csv);
-    const BatchResult result =
-        ImportCsv(file, csv, {}, check.looksUtf8 ? CsvEncoding::Utf8 : CsvEncoding::Cp932);
+    if (!check.opened || check.readFailed) return 1;
+    const CsvEncoding encoding = check.looksUtf8 ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
+    const CsvFitCheck fit = CheckCsvFit(csv, encoding, nullptr);
+    if (fit.readFailed || fit.withValues == 0) return 1;
+    const BatchResult result = ImportCsv(file, csv, {}, encoding);
     return result.writeFailed || result.records == 0 ? 1 : 0;
 }
 

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "address/birthday_forms.h"
+#include "address/csv_layout.h"
 #include "address/csv_line.h"
 #include "address/csv_records.h"
 #include "core/cp932.h"
+#include "core/text.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -85,7 +87,93 @@ std::string RandomCsv(std::mt19937& random, bool utf8, int records)
     return csv;
 }
 
+// The fit check as the plain reading makes it: from the file's start, a record at a time,
+// its values copied.
+CsvFitCheck PlainFit(const std::string& path, CsvEncoding encoding, const CsvLayout* layout)
+{
+    CsvFitCheck check;
+    CsvRecordReader reader(path);
+    std::string_view record;
+    LineRead read;
+    for (bool first = true; (read = reader.Next(record)) == LineRead::Line; first = false) {
+        ++check.records;
+        std::string bytes(first ? WithoutUtf8Bom(record) : record);
+        if (encoding != CsvEncoding::Cp932) bytes = EncodeCp932(bytes);
+        AddressFields fields;
+        if (layout) {
+            if (first && layout->header) continue;
+            MapCsvValues(SplitCsvRecord(bytes), *layout, fields);
+        } else {
+            fields = ParseCsvLine(bytes);
+            std::string& birthday = fields[AddressField::Birthday];
+            if (birthday.size() > 8)
+                if (const auto digits = BirthdayDigits(DecodeCp932(birthday))) birthday = *digits;
+        }
+        bool any = false;
+        for (int i = 0; i < kAddressFieldCount; ++i) {
+            const auto field = static_cast<AddressField>(i);
+            const std::string& value = fields.values[i];
+            any = any || !value.empty();
+            if (static_cast<int>(value.size()) <= SlotWidth(field)) continue;
+            if (check.overlong++ < 15)
+                check.shown.push_back(std::to_string(reader.FirstLine()) + "行目 " + FieldLabel(field) +
+                                      ": " + LeftChars(DecodeCp932(value), 20));
+        }
+        if (any) ++check.withValues;
+    }
+    check.readFailed = read == LineRead::Error;
+    return check;
+}
+
+void ExpectSameFit(const CsvFitCheck& got, const CsvFitCheck& expected)
+{
+    EXPECT_EQ(got.readFailed, expected.readFailed);
+    EXPECT_EQ(got.records, expected.records);
+    EXPECT_EQ(got.withValues, expected.withValues);
+    EXPECT_EQ(got.overlong, expected.overlong);
+    EXPECT_EQ(got.shown, expected.shown);
+}
+
 }  // namespace
+
+// Checked in parts side by side, a file gives what the plain check from its start gives: the
+// counts, and the first overlong values in file order with their lines' numbers, also where
+// a part would start inside a quoted value over line ends.
+TEST_F(CsvImportTest, TheFitCheckInPartsFindsWhatTheCheckFromTheStartFinds)
+{
+    CsvLayout layout;
+    layout.fieldOfColumn = {3, 0, kUnusedColumn, 1, 1, 14, 12, 5};
+    layout.header = true;
+    std::mt19937 random(2727);
+    std::vector<std::string> files;
+    for (int round = 0; round < 6; ++round) files.push_back(RandomCsv(random, round % 2 == 0, 3000));
+    // A quoted value of nineteen long lines in the middle, where the halves and quarters of
+    // the file start.
+    std::string held = "\"";
+    for (int i = 0; i < 18; ++i) held += std::string(3000, 'a' + i) + "\n";
+    held += "end\",x\n";
+    std::string around;
+    for (int i = 0; i < 400; ++i)
+        around += "氏名" + std::to_string(i) + ",,,1960/04/01," + std::string(90, 'z') + "\n";
+    files.push_back(EncodeCp932(around + held + around + held + around + held + around));
+    for (size_t f = 0; f < files.size(); ++f) {
+        SCOPED_TRACE("file " + std::to_string(f));
+        WriteBytes("IN.CSV", files[f]);
+        const bool utf8 = f % 2 == 0 && f + 1 < files.size();
+        const CsvEncoding encoding = utf8 ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
+        for (const CsvLayout* columns :
+             {static_cast<const CsvLayout*>(nullptr), static_cast<const CsvLayout*>(&layout)}) {
+            const CsvFitCheck expected = PlainFit("IN.CSV", encoding, columns);
+            ASSERT_GT(expected.overlong, 15);
+            for (int parts = 1; parts <= 4; ++parts) {
+                SCOPED_TRACE("parts " + std::to_string(parts));
+                ExpectSameFit(CheckCsvFitInParts("IN.CSV", encoding, columns, parts), expected);
+            }
+        }
+    }
+    ExpectSameFit(CheckCsvFit("IN.CSV", CsvEncoding::Cp932, nullptr),
+                  PlainFit("IN.CSV", CsvEncoding::Cp932, nullptr));
+}
 
 TEST_F(CsvImportTest, WritesTheRecordsOfThePlainReading)
 {

@@ -96,3 +96,61 @@ TEST(ParseCsvLineViews, AgreesWithTheCopyingParser)
         for (int i = 0; i < kAddressFieldCount; ++i) ASSERT_EQ(views[i], copied.values[i]) << line;
     }
 }
+
+namespace {
+
+// Whether a record ends inside a quoted value, walked a byte at a time.
+bool EndsInsideQuotesBytewise(std::string_view r)
+{
+    size_t i = 0;
+    for (;;) {
+        if (i < r.size() && r[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= r.size()) return true;
+                if (r[i] != '"') continue;
+                if (i + 1 < r.size() && r[i + 1] == '"') {
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            if (i >= r.size()) return false;
+            if (r[i] == ',') ++i;
+            continue;
+        }
+        while (i < r.size() && r[i] != ',') ++i;
+        if (i >= r.size()) return false;
+        ++i;
+    }
+}
+
+}  // namespace
+
+// Lines long enough to span several of the 64-byte steps of the fast walk.
+TEST(EndsInsideQuotes, AgreesWithABytewiseWalk)
+{
+    const std::vector<std::string> pieces = {"a", "bcdefghijklmnopq", ",", "\"", "\"\"", ",\"", "山", ""};
+    std::mt19937 random(64);
+    for (int round = 0; round < 50000; ++round) {
+        std::string line;
+        for (size_t n = random() % 60; n > 0; --n) line += pieces[random() % pieces.size()];
+        ASSERT_EQ(EndsInsideQuotes(line), EndsInsideQuotesBytewise(line)) << line;
+    }
+    // Lines of quoted values, mostly well formed: the quick count of their quotes.
+    const std::vector<std::string> values = {"",     "a",    "x,y",    std::string(70, 'v'),
+                                             "\"\"", "山田", "x\"\"y", "\"\"\"\""};
+    for (int round = 0; round < 50000; ++round) {
+        std::string line;
+        for (size_t n = random() % 20; n > 0; --n) {
+            if (!line.empty()) line += ',';
+            const std::string value = values[random() % values.size()];
+            const unsigned style = random() % 12;
+            line += style < 8     ? "\"" + value + "\""
+                    : style < 10  ? value
+                    : style == 10 ? "\"" + value
+                                  : value + "\"";
+        }
+        ASSERT_EQ(EndsInsideQuotes(line), EndsInsideQuotesBytewise(line)) << line;
+    }
+}

@@ -1,0 +1,48 @@
+#include "core/file_parts.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <limits>
+#include <string_view>
+#include <thread>
+
+int UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts)
+{
+    std::vector<long long> starts = {0};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        std::vector<char> bytes(64 << 10);
+        for (int part = 1; part < parts; ++part) {
+            const long long from = size / parts * part;
+            const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(from));
+            const std::string_view near(bytes.data(), n > 0 ? static_cast<size_t>(n) : 0);
+            const size_t feed = near.find('\n');
+            if (feed != std::string_view::npos && from + static_cast<long long>(feed) + 1 > starts.back())
+                starts.push_back(from + static_cast<long long>(feed) + 1);
+        }
+        ::close(fd);
+    }
+    std::vector<FilePart> split;
+    for (size_t i = 0; i < starts.size(); ++i)
+        split.push_back(
+            {starts[i], i + 1 < starts.size() ? starts[i + 1] : std::numeric_limits<long long>::max()});
+    return split;
+}
+
+void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read)
+{
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < parts; ++i) others.emplace_back([&read, i] { read(i); });
+    if (parts > 0) read(0);
+    for (std::thread& other : others) other.join();
+}

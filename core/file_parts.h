@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A large file read in parts side by side, one thread for each, each part starting at a
+// line's start.
+
+// The processors the program may run on (at least 1).
+int UsableProcessors();
+
+// The part of a file from `from` up to `to`; the last part's `to` is the largest offset, so
+// that it reads on to the end should the file have grown since.
+struct FilePart {
+    long long from = 0;
+    long long to = 0;
+};
+
+// Up to `parts` parts of a file of `size` bytes: the first from 0, each further one after the
+// first line feed from its share of the file on, where there is one near it.
+std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts);
+
+// Calls read(index) for each part, the first on the calling thread and the others on threads
+// of their own; returns when all are done.
+void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read);
