@@ -54,7 +54,9 @@ struct CutAtFirstReport {
     bool cut = false;
     bool operator()()
     {
-        if (!cut) EXPECT_EQ(::truncate(path.c_str(), length), 0);
+        if (!cut) {
+            EXPECT_EQ(::truncate(path.c_str(), length), 0);
+        }
         cut = true;
         return true;
     }
