@@ -249,6 +249,18 @@ def print_rows(build):
     ]
 
 
+class Table(list):
+    """The measured rows, each printed as it comes."""
+
+    def __iadd__(self, rows):
+        for work, size_text, p, label, r, compared, goal, met, peak in rows:
+            peak_text = "—" if peak[0] is None else f"{peak[0]:.1f} MB (work {peak[1]:.1f})"
+            print(f"| {work} | {size_text} | {ms(p[0])} ({ms(p[1])}–{ms(p[2])}) | {label} | "
+                  f"{ms(r[0])} ({ms(r[1])}–{ms(r[2])}) | {compared} | {goal} | {met} | {peak_text} |", flush=True)
+            self.append(work)
+        return self
+
+
 class XServer:
     """An Xvfb server of its own, on a display number far from the ones other programs pick
     first, started again on the same number when it is found gone before a run (its messages
@@ -273,7 +285,9 @@ class XServer:
                                             stdout=subprocess.DEVNULL, stderr=log)
         os.close(write)
         ready = os.read(read, 32).decode().strip()  # written once it takes connections
-        os.close(read)
+        # Kept open while the server runs: a server that resets after its last client has
+        # gone may write its number again, and a pipe without a reader would end it.
+        self.ready_pipe = read
         if ready == self.display[1:]:
             return True
         self.stop()
@@ -292,6 +306,9 @@ class XServer:
             self.process.terminate()
         if self.process:
             self.process.wait()
+        if getattr(self, "ready_pipe", None) is not None:
+            os.close(self.ready_pipe)
+            self.ready_pipe = None
 
 
 def window_rows(build, source):
@@ -332,13 +349,22 @@ def main():
     global PEAK_FILE
     PEAK_FILE = os.path.abspath("bench-peak.txt")
     env = dict(os.environ, LC_ALL="C", TOMOKA_BENCH_PEAK=PEAK_FILE)
-    results = []
+    # Each row is printed once measured, so that a failure later keeps what was measured.
+    print(f"Whole processes, {args.runs} alternated runs after a warm-up round, {time.strftime('%Y-%m-%d')}; "
+          "times in ms as median (min–max)")
+    print()
+    print("| work | size | program | reference | reference time | ratio | goal | met? | program peak |")
+    print("|---|---|---|---|---|---|---|---|---|", flush=True)
+    results = Table()
     for count in (int(s) for s in args.sizes.split(",") if s):
-        results += [measure(row, args.runs, env) for row in batch_rows(job, floor, count, args.only) if args.only in row.work]
+        for row in batch_rows(job, floor, count, args.only):
+            if args.only in row.work:
+                results += [measure(row, args.runs, env)]
         os.remove(f"SCHED-{count}.ORIG")
     printing = [row for row in print_rows(build) if args.only in row.work]
     print_env = dict(env, QT_QPA_PLATFORM="offscreen")
-    results += [measure(row, args.runs, print_env) for row in printing]
+    for row in printing:
+        results += [measure(row, args.runs, print_env)]
     folder, windows = window_rows(build, source)
     windows = [row for row in windows if args.only in row.work]
     if windows:
@@ -349,21 +375,11 @@ def main():
                 row.prepare = server.ensure
             here = os.getcwd()
             os.chdir(folder)
-            results += [measure(row, args.runs, window_env) for row in windows]
+            for row in windows:
+                results += [measure(row, args.runs, window_env)]
             os.chdir(here)
         finally:
             server.stop()
-
-    print(f"Whole processes, {args.runs} alternated runs after a warm-up round, {time.strftime('%Y-%m-%d')}; "
-          "times in ms as median (min–max)")
-    print()
-    print("| work | size | program | reference | reference time | ratio | goal | met? | program peak |")
-    print("|---|---|---|---|---|---|---|---|---|")
-    for work, size_text, p, label, r, compared, goal, met, peak in results:
-        peak_text = "—" if peak[0] is None else f"{peak[0]:.1f} MB (work {peak[1]:.1f})"
-        print(f"| {work} | {size_text} | {ms(p[0])} ({ms(p[1])}–{ms(p[2])}) | {label} | "
-              f"{ms(r[0])} ({ms(r[1])}–{ms(r[2])}) | {compared} | {goal} | {met} | {peak_text} |")
-
 
 if __name__ == "__main__":
     main()
