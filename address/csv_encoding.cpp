@@ -77,11 +77,6 @@ struct PartCheck {
     }
 };
 
-// Files from this size on are checked in parts side by side, one for each processor the
-// program may use (at most four).
-constexpr long long kSplitSize = 4 << 20;
-constexpr int kMostParts = 4;
-
 }  // namespace
 
 CsvEncodingCheck CheckCsvEncoding(const std::string& path)
@@ -91,7 +86,7 @@ CsvEncodingCheck CheckCsvEncoding(const std::string& path)
     if (!whole.IsOpen()) return check;
     check.opened = true;
     const long long size = FileSize(path);
-    const int parts = size >= kSplitSize ? std::min(UsableProcessors(), kMostParts) : 1;
+    const int parts = PartsFor(size);
     const std::vector<FilePart> split =
         parts > 1 ? SplitAtLines(path, size, parts) : std::vector<FilePart>(1);
     // The lines of each part are their own, so the parts are checked side by side and each

@@ -194,11 +194,6 @@ struct PartFit {
     }
 };
 
-// Files from this size on are checked in parts side by side, one for each processor the
-// program may use (at most four).
-constexpr long long kSplitFitSize = 4 << 20;
-constexpr int kMostFitParts = 4;
-
 }  // namespace
 
 CsvFitCheck CheckCsvFitInParts(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout,
@@ -235,6 +230,5 @@ CsvFitCheck CheckCsvFitInParts(const std::string& csvPath, CsvEncoding encoding,
 
 CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout)
 {
-    const int parts = FileSize(csvPath) >= kSplitFitSize ? std::min(UsableProcessors(), kMostFitParts) : 1;
-    return CheckCsvFitInParts(csvPath, encoding, layout, parts);
+    return CheckCsvFitInParts(csvPath, encoding, layout, PartsFor(FileSize(csvPath)));
 }

@@ -1,4 +1,3 @@
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "address/csv_export_pieces.h"
 #include "address/vcard.h"
+#include "core/file_parts.h"
 #include "core/line_file.h"
 
 // Reading a file of cards in pieces, each ending at a line end. A piece that begins with the
@@ -240,10 +240,8 @@ private:
 // calling thread mostly waits for them), none on one core.
 unsigned AheadThreads(unsigned wanted)
 {
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    const int count = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-    return count < 2 ? 0 : std::min(wanted, static_cast<unsigned>(count));
+    const auto count = static_cast<unsigned>(UsableProcessors());
+    return count < 2 ? 0 : std::min(wanted, count);
 }
 
 // Pieces waiting to be parsed ahead, and the threads that parse them.

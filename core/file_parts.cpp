@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 #include <thread>
@@ -14,6 +15,13 @@ int UsableProcessors()
     CPU_ZERO(&set);
     if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
     return std::max(1, CPU_COUNT(&set));
+}
+
+int PartsFor(long long size)
+{
+    constexpr long long kSplitSize = 4 << 20;
+    constexpr int kMostParts = 4;
+    return size >= kSplitSize ? std::min(UsableProcessors(), kMostParts) : 1;
 }
 
 std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts)

@@ -10,6 +10,10 @@
 // The processors the program may run on (at least 1).
 int UsableProcessors();
 
+// How many parts a file of `size` bytes is read in: from 4 MiB on, one for each processor the
+// program may use, at most four; a smaller file is read whole.
+int PartsFor(long long size);
+
 // The part of a file from `from` up to `to`; the last part's `to` is the largest offset, so
 // that it reads on to the end should the file have grown since.
 struct FilePart {
