@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "address/append_from_lines.h"
-#include "address/birthday_forms.h"
+#include "address/csv_import_parts.h"
 #include "address/csv_line.h"
-#include "address/csv_read_ahead.h"
+#include "address/csv_record_mapper.h"
 #include "address/csv_records.h"
 #include "core/cp932.h"
 #include "core/file_parts.h"
@@ -16,113 +15,18 @@
 namespace {
 
 constexpr size_t kShownOverlong = 15;
-
-// CP932 bytes as UTF-8 text; ASCII, the usual birthday, is both already.
-std::string Cp932Text(std::string_view bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return DecodeCp932(bytes);
-    return std::string(bytes);
-}
 constexpr int kShownChars = 20;
-
-// Turns the records of a file into the CP932 values of new records, as the import reads
-// them.
-class RecordMapper {
-public:
-    // fileStart: the records begin at the file's start, where a header row and a byte order
-    // mark may be.
-    RecordMapper(CsvEncoding encoding, const CsvLayout* layout, bool fileStart = true)
-        : encoding_(encoding), layout_(layout), first_(fileStart), markPending_(fileStart)
-    {
-    }
-    // For records that come in CP932 already, the first without its byte order mark.
-    struct Cp932Records {};
-    RecordMapper(Cp932Records, const CsvLayout* layout)
-        : encoding_(CsvEncoding::Cp932), layout_(layout), markPending_(false)
-    {
-    }
-
-    // False for a record that gives no new record (the header row).
-    bool ToFields(std::string_view record, AddressFields& fields)
-    {
-        const bool first = first_;
-        record = ToCp932(record);
-        if (!layout_) {
-            ParseCsvLineInto(record, fields);
-            std::string& birthday = fields[AddressField::Birthday];
-            if (const auto digits = DigitsOfLongBirthday(birthday)) birthday = *digits;
-            return true;
-        }
-        if (first && layout_->header) return false;
-        MapCsvValues(SplitCsvRecord(record), *layout_, fields);
-        return true;
-    }
-
-    // The same as views, into the record or the mapper's own storage, valid until the next
-    // call: the import's own fifteen columns go into their slots without a copy.
-    bool ToValues(std::string_view record, RawFieldViews& values)
-    {
-        if (layout_) {
-            if (!ToFields(record, fields_)) return false;
-            for (int i = 0; i < kAddressFieldCount; ++i) values[i] = fields_.values[i];
-            return true;
-        }
-        ParseCsvLineViews(ToCp932(record), values, unescaped_);
-        std::string_view& birthday = values[static_cast<int>(AddressField::Birthday)];
-        if (auto digits = DigitsOfLongBirthday(birthday)) {
-            birthday_ = std::move(*digits);
-            birthday = birthday_;
-        }
-        return true;
-    }
-
-private:
-    // The record in CP932, without the byte order mark in front of the first.
-    std::string_view ToCp932(std::string_view record)
-    {
-        if (markPending_) record = WithoutUtf8Bom(record);
-        markPending_ = first_ = false;
-        if (encoding_ == CsvEncoding::Cp932) return record;
-        converted_.clear();
-        AppendCp932(record, converted_);
-        return converted_;
-    }
-
-    // A date too long for the field (1960/04/01) becomes its eight digits; what fits stays as
-    // typed, so that an export read back is the same.
-    static std::optional<std::string> DigitsOfLongBirthday(std::string_view birthday)
-    {
-        static const auto width = static_cast<size_t>(SlotWidth(AddressField::Birthday));
-        if (birthday.size() <= width) return std::nullopt;
-        return BirthdayDigits(Cp932Text(birthday));
-    }
-
-    CsvEncoding encoding_;
-    const CsvLayout* layout_;
-    std::string converted_, unescaped_, birthday_;
-    AddressFields fields_;
-    bool first_ = true;        // the first record is still to come (a header row)
-    bool markPending_ = true;  // a byte order mark in front of it is still to be removed
-};
 
 }  // namespace
 
 BatchResult ImportCsv(AddressFile& file, const std::string& csvPath, const ProgressFunction& progress,
                       CsvEncoding encoding, const CsvLayout* layout)
 {
-    // The reading thread also converts the records, so that the two threads share the work.
-    CsvRecordReadAhead reader(csvPath, encoding);
-    if (!reader.IsOpen()) {
-        BatchResult result;
-        result.opened = false;
-        return result;
-    }
-    RecordMapper mapper(RecordMapper::Cp932Records{}, layout);
-    return AppendFromRecords(
-        file, [&reader](std::string_view& record) { return reader.Next(record); },
-        [&mapper](std::string_view record, RawFieldViews& values) { return mapper.ToValues(record, values); },
-        progress);
+    // The calling thread writes; the others read and lay out the records.
+    constexpr long long kPartBytes = 128 << 10;
+    constexpr int kMostMakers = 6;
+    const int makers = std::clamp(UsableProcessors() - 1, 1, kMostMakers);
+    return ImportCsvInParts(file, csvPath, progress, encoding, layout, kPartBytes, makers);
 }
 
 CsvPreview PreviewCsv(const std::string& csvPath, CsvEncoding encoding, size_t maxRows)

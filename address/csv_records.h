@@ -15,6 +15,8 @@ public:
     // The records of a part of the file only (see LineReader), which must start at a record's
     // start.
     CsvRecordReader(const std::string& path, long long from, long long to) : lines_(path, from, to) {}
+    // The same from a file the caller holds open (see LineReader).
+    CsvRecordReader(int fd, long long from, long long to) : lines_(fd, from, to) {}
 
     bool IsOpen() const { return lines_.IsOpen(); }
     // The view stays valid until the next call.

@@ -40,6 +40,22 @@ bool RecordAppender::AddRecord(std::string_view record, std::int64_t line)
     return filling_.lines.size() < kBlockRecords || HandOver();
 }
 
+bool RecordAppender::AddRecords(std::string_view records, std::int64_t firstLine)
+{
+    AwaitWriter();
+    if (!failed_ && !filling_.lines.empty()) {
+        WriteBlock(filling_);
+        Count(filling_);
+        filling_.lines.clear();
+    }
+    if (failed_) return false;
+    const std::int64_t written = file_.AppendRecords(records, false);
+    appended_ += written;
+    if (written > 0) lastLine_ = firstLine + written - 1;
+    failed_ = written != static_cast<std::int64_t>(records.size() / kRecordSize);
+    return !failed_;
+}
+
 bool RecordAppender::Flush()
 {
     AwaitWriter();

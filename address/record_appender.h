@@ -28,6 +28,9 @@ public:
     bool Add(const RawFieldViews& cp932Values, std::int64_t line);
     // The same for a record already encoded, of exactly kRecordSize bytes.
     bool AddRecord(std::string_view record, std::int64_t line);
+    // Records already encoded, made from the input lines firstLine, firstLine + 1, ..., written
+    // at once on the calling thread after what was added before.
+    bool AddRecords(std::string_view records, std::int64_t firstLine);
     // Writes what is left and syncs the batch; false when a write or the sync failed.
     bool Flush();
     std::int64_t Appended() const { return appended_; }

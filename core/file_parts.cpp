@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <string_view>
 #include <thread>
@@ -20,7 +21,7 @@ int UsableProcessors()
 int PartsFor(long long size)
 {
     constexpr long long kSplitSize = 4 << 20;
-    constexpr int kMostParts = 4;
+    constexpr int kMostParts = 8;
     return size >= kSplitSize ? std::min(UsableProcessors(), kMostParts) : 1;
 }
 
@@ -45,6 +46,42 @@ std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int 
         split.push_back(
             {starts[i], i + 1 < starts.size() ? starts[i + 1] : std::numeric_limits<long long>::max()});
     return split;
+}
+
+namespace {
+
+ssize_t ReadAt(int fd, char* out, size_t size, long long at)
+{
+    for (;;) {
+        const ssize_t n = ::pread(fd, out, size, static_cast<off_t>(at));
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+}  // namespace
+
+long long NextLineStart(int fd, long long from)
+{
+    char bytes[1024];  // lines are short: most often one read finds the end
+    for (long long at = from;;) {
+        // A read that fails ends the search; the part's own reading then fails as well.
+        const ssize_t n = ReadAt(fd, bytes, sizeof bytes, at);
+        if (n <= 0) return at;
+        const std::string_view read(bytes, static_cast<size_t>(n));
+        const size_t end = read.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            at += n;
+            continue;
+        }
+        const long long after = at + static_cast<long long>(end) + 1;
+        if (read[end] == '\n') return after;
+        // A CR and the LF after it end one line.
+        char next = 0;
+        const bool inRead = end + 1 < read.size();
+        if (inRead) next = read[end + 1];
+        if (!inRead && ReadAt(fd, &next, 1, after) != 1) return after;
+        return next == '\n' ? after + 1 : after;
+    }
 }
 
 void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read)

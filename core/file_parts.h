@@ -11,7 +11,7 @@
 int UsableProcessors();
 
 // How many parts a file of `size` bytes is read in: from 4 MiB on, one for each processor the
-// program may use, at most four; a smaller file is read whole.
+// program may use, at most eight; a smaller file is read whole.
 int PartsFor(long long size);
 
 // The part of a file from `from` up to `to`; the last part's `to` is the largest offset, so
@@ -24,6 +24,10 @@ struct FilePart {
 // Up to `parts` parts of a file of `size` bytes: the first from 0, each further one after the
 // first line feed from its share of the file on, where there is one near it.
 std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts);
+
+// Where the next line starts in an open file: after the first line end (LF, CR LF or CR) at or
+// after `from`; the file's end when there is none.
+long long NextLineStart(int fd, long long from);
 
 // Calls read(index) for each part, the first on the calling thread and the others on threads
 // of their own; returns when all are done.

@@ -87,6 +87,14 @@ ssize_t ReadSome(int fd, char* out, size_t size)
     }
 }
 
+ssize_t PreadSome(int fd, char* out, size_t size, long long at)
+{
+    for (;;) {
+        const ssize_t n = ::pread(fd, out, size, static_cast<off_t>(at));
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
 }  // namespace
 
 ssize_t ReadUpTo(int fd, char* out, size_t size)
@@ -320,9 +328,18 @@ LineReader::LineReader(const std::string& path, long long from, long long to) : 
     if (::lseek(fd_, static_cast<off_t>(from), SEEK_SET) < 0) failed_ = true;
 }
 
+LineReader::LineReader(int fd, long long from, long long to)
+    : fd_(fd),
+      blockSize_(static_cast<size_t>(std::clamp<long long>(to - from, 1, kBlockSize))),
+      left_(std::max(to - from, 0LL)),
+      at_(from),
+      ownsFd_(false)
+{
+}
+
 LineReader::~LineReader()
 {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && ownsFd_) ::close(fd_);
 }
 
 bool LineReader::Fill()
@@ -344,7 +361,9 @@ bool LineReader::Fill()
         capacity_ = capacity;
     }
     const size_t wanted = left_ < 0 ? blockSize_ : std::min(blockSize_, static_cast<size_t>(left_));
-    const ssize_t n = wanted > 0 ? ReadSome(fd_, buffer_.get() + end_, wanted) : 0;
+    const ssize_t n = wanted == 0 ? 0
+                      : at_ < 0   ? ReadSome(fd_, buffer_.get() + end_, wanted)
+                                  : PreadSome(fd_, buffer_.get() + end_, wanted, at_);
     if (n < 0) {
         failed_ = true;
         return false;
@@ -355,6 +374,7 @@ bool LineReader::Fill()
     }
     end_ += static_cast<size_t>(n);
     if (left_ > 0) left_ -= n;
+    if (at_ >= 0) at_ += n;
     return true;
 }
 

@@ -68,6 +68,9 @@ public:
     // The lines of the bytes from `from` up to `to` only (a part of a file that starts at a
     // line's start), so that parts of one file can be read side by side.
     LineReader(const std::string& path, long long from, long long to);
+    // The same from a file the caller holds open (and keeps open while this reads), read with
+    // pread: several readers share one open file, each its own part.
+    LineReader(int fd, long long from, long long to);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -88,6 +91,8 @@ private:
     size_t end_ = 0;    // the bytes read end here
     LineEndFinder ends_;
     long long left_ = -1;  // bytes of the part still to read; -1 for a whole file
+    long long at_ = -1;    // where the next pread reads; -1: read on from the file's position
+    bool ownsFd_ = true;
     bool atEnd_ = false;
     bool failed_ = false;
 };

@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "address/append_from_lines.h"
 #include "address/birthday_forms.h"
+#include "address/csv_import_parts.h"
 #include "address/csv_layout.h"
 #include "address/csv_line.h"
+#include "address/csv_record_mapper.h"
 #include "address/csv_records.h"
 #include "core/cp932.h"
+#include "core/line_file.h"
 #include "core/text.h"
+#include "core/write_target.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -134,7 +139,155 @@ void ExpectSameFit(const CsvFitCheck& got, const CsvFitCheck& expected)
     EXPECT_EQ(got.shown, expected.shown);
 }
 
+// The plain import: from the file's start, a record at a time, on the calling thread.
+BatchResult PlainImport(AddressFile& file, const std::string& path, const ProgressFunction& progress,
+                        CsvEncoding encoding, const CsvLayout* layout)
+{
+    CsvRecordReader reader(path);
+    RecordMapper mapper(encoding, layout);
+    return AppendFromRecords(
+        file, [&reader](std::string_view& record) { return reader.Next(record); },
+        [&mapper](std::string_view record, RawFieldViews& values) { return mapper.ToValues(record, values); },
+        progress);
+}
+
+// What an import did: its result and the address file it left.
+struct Imported {
+    BatchResult result;
+    std::string records;
+};
+
+template <typename Import>
+Imported ImportInto(const std::string& dat, Import&& import)
+{
+    RemoveFile(dat);
+    AddressFile file;
+    EXPECT_TRUE(file.Open(dat));
+    Imported imported;
+    imported.result = import(file);
+    file.Close();
+    imported.records = ReadFileBytes(dat).value_or("");
+    return imported;
+}
+
+// The same records and the same account of them. The lines read after a write that failed
+// depend on when the failure was found, so they are compared only otherwise.
+void ExpectSameImport(const Imported& got, const Imported& expected)
+{
+    EXPECT_EQ(got.result.opened, expected.result.opened);
+    EXPECT_EQ(got.result.writeFailed, expected.result.writeFailed);
+    EXPECT_EQ(got.result.readFailed, expected.result.readFailed);
+    EXPECT_EQ(got.result.stopped, expected.result.stopped);
+    if (!expected.result.writeFailed) EXPECT_EQ(got.result.linesRead, expected.result.linesRead);
+    EXPECT_EQ(got.result.lastLineStored, expected.result.lastLineStored);
+    EXPECT_EQ(got.result.records, expected.result.records);
+    EXPECT_EQ(got.result.lastExamined, expected.result.lastExamined);
+    EXPECT_TRUE(got.records == expected.records) << "the records differ";
+}
+
+// A file with quoted values of nineteen long lines, the longest a quote may hold, among
+// ordinary records.
+std::string HeldValuesCsv()
+{
+    std::string held = "\"";
+    for (int i = 0; i < 18; ++i) held += std::string(3000, 'a' + i) + "\n";
+    held += "end\",x\n";
+    std::string around;
+    for (int i = 0; i < 400; ++i)
+        around += "氏名" + std::to_string(i) + ",,,1960/04/01," + std::string(90, 'z') + "\n";
+    return EncodeCp932(around + held + around + held + around + held + around);
+}
+
+// A write budget for the address file: writes fail (a full disk) once it is spent.
+size_t writeBudget = 0;
+int SpendWriteBudget(int, size_t& size)
+{
+    if (writeBudget == 0) return ENOSPC;
+    size = std::min(size, writeBudget);
+    writeBudget -= size;
+    return 0;
+}
+int FailSync(int)
+{
+    return EIO;
+}
+
 }  // namespace
+
+// Read in parts on several threads, a file gives the records of the plain import byte for
+// byte, with the same lines counted: parts from a few bytes (most records cut, quoted values
+// over line ends going on into later parts) to larger than the file, one maker and several.
+TEST_F(CsvImportTest, TheImportInPartsWritesWhatThePlainImportWrites)
+{
+    CsvLayout layout;
+    layout.fieldOfColumn = {3, 0, kUnusedColumn, 1, 1, 14, 12, 5};
+    layout.header = true;
+    std::mt19937 random(2828);
+    std::vector<std::string> files;
+    for (int round = 0; round < 4; ++round) files.push_back(RandomCsv(random, round % 2 == 0, 600));
+    files.push_back(HeldValuesCsv());
+    files.push_back("");
+    files.push_back("\xEF\xBB\xBF");
+    for (size_t f = 0; f < files.size(); ++f) {
+        WriteBytes("IN.CSV", files[f]);
+        const CsvEncoding encoding = f % 2 == 0 && f < 4 ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
+        for (const CsvLayout* columns :
+             {static_cast<const CsvLayout*>(nullptr), static_cast<const CsvLayout*>(&layout)}) {
+            const Imported expected = ImportInto("PLAIN.DAT", [&](AddressFile& file) {
+                return PlainImport(file, "IN.CSV", {}, encoding, columns);
+            });
+            for (const auto [partBytes, makers] :
+                 {std::pair{7LL, 4}, {100LL, 1}, {4096LL, 3}, {1LL << 20, 2}}) {
+                SCOPED_TRACE("file " + std::to_string(f) + (columns ? " with a layout" : "") + ", parts of " +
+                             std::to_string(partBytes) + ", makers " + std::to_string(makers));
+                ExpectSameImport(ImportInto("OUT.DAT",
+                                            [&](AddressFile& file) {
+                                                return ImportCsvInParts(file, "IN.CSV", {}, encoding, columns,
+                                                                        partBytes, makers);
+                                            }),
+                                 expected);
+            }
+        }
+    }
+}
+
+// A stop, a write that fails partway and a sync that fails end the import in parts where
+// they end the plain one, with the same records kept.
+TEST_F(CsvImportTest, TheImportInPartsEndsWhereThePlainImportEnds)
+{
+    std::mt19937 random(29);
+    WriteBytes("IN.CSV", RandomCsv(random, false, 20000));
+    const auto both = [&](const ProgressFunction& progress, const std::function<void()>& prepare) {
+        prepare();
+        const Imported expected = ImportInto("PLAIN.DAT", [&](AddressFile& file) {
+            return PlainImport(file, "IN.CSV", progress, CsvEncoding::Cp932, nullptr);
+        });
+        prepare();
+        const Imported got = ImportInto("OUT.DAT", [&](AddressFile& file) {
+            return ImportCsvInParts(file, "IN.CSV", progress, CsvEncoding::Cp932, nullptr, 3000, 3);
+        });
+        ExpectSameImport(got, expected);
+        return got;
+    };
+    const Imported stopped = both([](std::int64_t) { return false; }, [] {});
+    EXPECT_TRUE(stopped.result.stopped);
+    EXPECT_EQ(stopped.result.records, 1);
+
+    WatchWritesForTests(&SpendWriteBudget);
+    for (const size_t budget : {size_t{0}, size_t{100}, size_t{7777 * kRecordSize + 300}}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        const Imported cut = both({}, [budget] { writeBudget = budget; });
+        EXPECT_TRUE(cut.result.writeFailed);
+        EXPECT_EQ(cut.result.records, static_cast<std::int64_t>(budget / kRecordSize));
+    }
+    WatchWritesForTests(nullptr);
+
+    WatchSyncsForTests(&FailSync);
+    const Imported unsynced = both({}, [] {});
+    WatchSyncsForTests(nullptr);
+    EXPECT_TRUE(unsynced.result.writeFailed);
+    EXPECT_EQ(unsynced.result.records, 0);
+}
 
 // Checked in parts side by side, a file gives what the plain check from its start gives: the
 // counts, and the first overlong values in file order with their lines' numbers, also where
@@ -147,15 +300,9 @@ TEST_F(CsvImportTest, TheFitCheckInPartsFindsWhatTheCheckFromTheStartFinds)
     std::mt19937 random(2727);
     std::vector<std::string> files;
     for (int round = 0; round < 6; ++round) files.push_back(RandomCsv(random, round % 2 == 0, 3000));
-    // A quoted value of nineteen long lines in the middle, where the halves and quarters of
-    // the file start.
-    std::string held = "\"";
-    for (int i = 0; i < 18; ++i) held += std::string(3000, 'a' + i) + "\n";
-    held += "end\",x\n";
-    std::string around;
-    for (int i = 0; i < 400; ++i)
-        around += "氏名" + std::to_string(i) + ",,,1960/04/01," + std::string(90, 'z') + "\n";
-    files.push_back(EncodeCp932(around + held + around + held + around + held + around));
+    // Quoted values of nineteen long lines in the middle, where the halves and quarters of the
+    // file start.
+    files.push_back(HeldValuesCsv());
     for (size_t f = 0; f < files.size(); ++f) {
         SCOPED_TRACE("file " + std::to_string(f));
         WriteBytes("IN.CSV", files[f]);

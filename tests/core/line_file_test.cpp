@@ -10,6 +10,7 @@
 #include <climits>
 #include <random>
 
+#include "core/file_parts.h"
 #include "tests/support/test_world.h"
 
 using LineFileTest = TempDirTest;
@@ -163,5 +164,36 @@ TEST(NonEmptyLinesTest, GivesTheLinesOfForEachLineLessTheEmptyOnes)
         const size_t ends = static_cast<size_t>(
             std::count_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }));
         ASSERT_EQ(LineEndBytesIn(text), ends);
+    }
+}
+
+// A file cut into parts where NextLineStart says, each part read by its own reader from one
+// open file, gives the lines of the whole, whatever line ends meet at the cuts.
+TEST_F(LineFileTest, PartsFromTheNextLineStartsGiveTheLinesOfTheWhole)
+{
+    std::mt19937 random(31);
+    const std::string pieces[] = {"a", "bc", "\r", "\n", "\r\n", "\n\r", "\r\r"};
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes;
+        for (int i = 0; i < 200; ++i) bytes += pieces[random() % std::size(pieces)];
+        WriteBytes("parts.txt", bytes);
+        const int fd = ::open("parts.txt", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        for (const long long step : {1LL, 3LL, 17LL, 1000LL}) {
+            std::vector<std::string> lines;
+            for (long long from = 0, at = 0; from < static_cast<long long>(bytes.size());) {
+                at = std::min(std::max(at + step, from), static_cast<long long>(bytes.size()));
+                const long long to = NextLineStart(fd, at);
+                ASSERT_GE(to, from);
+                ASSERT_TRUE(to == static_cast<long long>(bytes.size()) || bytes[to - 1] == '\n' ||
+                            (bytes[to - 1] == '\r' && bytes[to] != '\n'));
+                LineReader part(fd, from, to);
+                std::string line;
+                while (part.Next(line) == LineRead::Line) lines.push_back(line);
+                from = to;
+            }
+            EXPECT_EQ(lines, SplitLines(bytes)) << "step " << step;
+        }
+        ::close(fd);
     }
 }
