@@ -1,6 +1,7 @@
 #include "address/csv_import.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "address/csv_import_parts.h"
@@ -64,6 +65,9 @@ struct PartFit {
 
     void Read(CsvRecordReader& reader, RecordMapper mapper)
     {
+        std::array<size_t, kAddressFieldCount> widths;
+        for (int i = 0; i < kAddressFieldCount; ++i)
+            widths[i] = static_cast<size_t>(SlotWidth(static_cast<AddressField>(i)));
         std::string_view record;
         RawFieldViews values;
         LineRead read;
@@ -74,7 +78,7 @@ struct PartFit {
                 ++withValues;
             for (int i = 0; i < kAddressFieldCount; ++i) {
                 const auto field = static_cast<AddressField>(i);
-                if (static_cast<int>(values[i].size()) <= SlotWidth(field)) continue;
+                if (values[i].size() <= widths[i]) continue;
                 if (overlong++ >= static_cast<std::int64_t>(kShownOverlong)) continue;
                 shown.emplace_back(reader.FirstLine(), std::string(FieldLabel(field)) + ": " +
                                                            LeftChars(DecodeCp932(values[i]), kShownChars));

@@ -45,24 +45,27 @@ struct CsvParts {
     CsvEncoding encoding;
     const CsvLayout* layout;
 
+    static constexpr long long kToTheEnd = std::numeric_limits<long long>::max();
+
     long long Start(std::int64_t number) const
     {
         if (number == 0) return 0;
-        if (number >= count) return std::numeric_limits<long long>::max();
-        return NextLineStart(fd, number * partBytes);
+        const long long start = number < count ? NextLineStart(fd, number * partBytes) : kToTheEnd;
+        // Where a read fails, the part before reads on and meets the failure itself.
+        return start < 0 ? kToTheEnd : start;
     }
 
     void Make(std::int64_t number, ImportPiece& piece) const
     {
-        Read(Start(number), Start(number + 1), number + 1 == count, piece);
+        Read(Start(number), Start(number + 1), piece);
     }
 
     // The records of the bytes from `from` up to `to`, which must start at a record's start.
-    void Read(long long from, long long to, bool last, ImportPiece& piece) const
+    void Read(long long from, long long to, ImportPiece& piece) const
     {
         piece.from = from;
         piece.to = to;
-        piece.last = last;
+        piece.last = to == kToTheEnd;
         CsvRecordReader reader(fd, from, to);
         RecordMapper mapper(encoding, layout, from == 0);
         RawFieldViews values;
@@ -161,7 +164,7 @@ void WriteInOrder(const CsvParts& parts, PieceRing<ImportPiece>& pieces, RecordA
                 if (!(next = pieces.Next())) return;
             }
             joined.Clear();
-            parts.Read(from, next->to, next->last, joined);
+            parts.Read(from, next->to, joined);
             piece = &joined;
         }
         const bool goOn = WritePiece(*piece, appender, report, result);

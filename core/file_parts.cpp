@@ -64,9 +64,9 @@ long long NextLineStart(int fd, long long from)
 {
     char bytes[1024];  // lines are short: most often one read finds the end
     for (long long at = from;;) {
-        // A read that fails ends the search; the part's own reading then fails as well.
         const ssize_t n = ReadAt(fd, bytes, sizeof bytes, at);
-        if (n <= 0) return at;
+        if (n < 0) return -1;
+        if (n == 0) return at;
         const std::string_view read(bytes, static_cast<size_t>(n));
         const size_t end = read.find_first_of("\r\n");
         if (end == std::string_view::npos) {
@@ -79,7 +79,11 @@ long long NextLineStart(int fd, long long from)
         char next = 0;
         const bool inRead = end + 1 < read.size();
         if (inRead) next = read[end + 1];
-        if (!inRead && ReadAt(fd, &next, 1, after) != 1) return after;
+        if (!inRead) {
+            const ssize_t more = ReadAt(fd, &next, 1, after);
+            if (more < 0) return -1;
+            if (more == 0) return after;
+        }
         return next == '\n' ? after + 1 : after;
     }
 }

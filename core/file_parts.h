@@ -26,7 +26,7 @@ struct FilePart {
 std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts);
 
 // Where the next line starts in an open file: after the first line end (LF, CR LF or CR) at or
-// after `from`; the file's end when there is none.
+// after `from`; the file's end when there is none, -1 when a read fails.
 long long NextLineStart(int fd, long long from);
 
 // Calls read(index) for each part, the first on the calling thread and the others on threads
