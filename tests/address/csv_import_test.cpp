@@ -178,7 +178,9 @@ void ExpectSameImport(const Imported& got, const Imported& expected)
     EXPECT_EQ(got.result.writeFailed, expected.result.writeFailed);
     EXPECT_EQ(got.result.readFailed, expected.result.readFailed);
     EXPECT_EQ(got.result.stopped, expected.result.stopped);
-    if (!expected.result.writeFailed) EXPECT_EQ(got.result.linesRead, expected.result.linesRead);
+    if (!expected.result.writeFailed) {
+        EXPECT_EQ(got.result.linesRead, expected.result.linesRead);
+    }
     EXPECT_EQ(got.result.lastLineStored, expected.result.lastLineStored);
     EXPECT_EQ(got.result.records, expected.result.records);
     EXPECT_EQ(got.result.lastExamined, expected.result.lastExamined);
@@ -212,6 +214,25 @@ int FailSync(int)
     return EIO;
 }
 
+// Columns of a spreadsheet, some unused, some joined, after a header row.
+CsvLayout SpreadsheetLayout()
+{
+    CsvLayout layout;
+    layout.fieldOfColumn = {3, 0, kUnusedColumn, 1, 1, 14, 12, 5};
+    layout.header = true;
+    return layout;
+}
+
+// Random files of the records, UTF-8 and CP932 by turns, and the file of held values.
+std::vector<std::string> SampleFiles(unsigned seed, int rounds, int records)
+{
+    std::mt19937 random(seed);
+    std::vector<std::string> files;
+    for (int round = 0; round < rounds; ++round) files.push_back(RandomCsv(random, round % 2 == 0, records));
+    files.push_back(HeldValuesCsv());
+    return files;
+}
+
 }  // namespace
 
 // Read in parts on several threads, a file gives the records of the plain import byte for
@@ -219,13 +240,8 @@ int FailSync(int)
 // over line ends going on into later parts) to larger than the file, one maker and several.
 TEST_F(CsvImportTest, TheImportInPartsWritesWhatThePlainImportWrites)
 {
-    CsvLayout layout;
-    layout.fieldOfColumn = {3, 0, kUnusedColumn, 1, 1, 14, 12, 5};
-    layout.header = true;
-    std::mt19937 random(2828);
-    std::vector<std::string> files;
-    for (int round = 0; round < 4; ++round) files.push_back(RandomCsv(random, round % 2 == 0, 600));
-    files.push_back(HeldValuesCsv());
+    const CsvLayout layout = SpreadsheetLayout();
+    std::vector<std::string> files = SampleFiles(2828, 4, 600);
     files.push_back("");
     files.push_back("\xEF\xBB\xBF");
     for (size_t f = 0; f < files.size(); ++f) {
@@ -236,7 +252,7 @@ TEST_F(CsvImportTest, TheImportInPartsWritesWhatThePlainImportWrites)
             const Imported expected = ImportInto("PLAIN.DAT", [&](AddressFile& file) {
                 return PlainImport(file, "IN.CSV", {}, encoding, columns);
             });
-            for (const auto [partBytes, makers] :
+            for (const auto& [partBytes, makers] :
                  {std::pair{7LL, 4}, {100LL, 1}, {4096LL, 3}, {1LL << 20, 2}}) {
                 SCOPED_TRACE("file " + std::to_string(f) + (columns ? " with a layout" : "") + ", parts of " +
                              std::to_string(partBytes) + ", makers " + std::to_string(makers));
@@ -294,15 +310,9 @@ TEST_F(CsvImportTest, TheImportInPartsEndsWhereThePlainImportEnds)
 // a part would start inside a quoted value over line ends.
 TEST_F(CsvImportTest, TheFitCheckInPartsFindsWhatTheCheckFromTheStartFinds)
 {
-    CsvLayout layout;
-    layout.fieldOfColumn = {3, 0, kUnusedColumn, 1, 1, 14, 12, 5};
-    layout.header = true;
-    std::mt19937 random(2727);
-    std::vector<std::string> files;
-    for (int round = 0; round < 6; ++round) files.push_back(RandomCsv(random, round % 2 == 0, 3000));
-    // Quoted values of nineteen long lines in the middle, where the halves and quarters of the
-    // file start.
-    files.push_back(HeldValuesCsv());
+    const CsvLayout layout = SpreadsheetLayout();
+    // The file of held values has them in the middle, where the halves and quarters start.
+    const std::vector<std::string> files = SampleFiles(2727, 6, 3000);
     for (size_t f = 0; f < files.size(); ++f) {
         SCOPED_TRACE("file " + std::to_string(f));
         WriteBytes("IN.CSV", files[f]);
