@@ -87,10 +87,12 @@ struct CsvParts {
 };
 
 // A making thread: fills the next free piece with its part, and the next, until the parts are
-// all claimed or the writer stops. An exception (memory that runs out) stops the import and
-// goes on from the calling thread.
+// all claimed or the writer stops; the writer is what the import waits for, so a maker runs
+// below it. An exception (memory that runs out) stops the import and goes on from the calling
+// thread.
 void MakePieces(const CsvParts& parts, PieceRing<ImportPiece>& pieces)
 {
+    LowerThisThreadsPriority();
     try {
         for (;;) {
             std::int64_t number = 0;

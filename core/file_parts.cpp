@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,16 @@ int UsableProcessors()
     CPU_ZERO(&set);
     if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
     return std::max(1, CPU_COUNT(&set));
+}
+
+void LowerThisThreadsPriority()
+{
+    // On Linux a thread has a niceness of its own; failing to change it costs only speed.
+    constexpr int kLower = 5, kLowest = 19;
+    const auto thread = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0) (void)::setpriority(PRIO_PROCESS, thread, std::min(now + kLower, kLowest));
 }
 
 int PartsFor(long long size)

@@ -10,6 +10,10 @@
 // The processors the program may run on (at least 1).
 int UsableProcessors();
 
+// Lowers the calling thread's priority a little: for a thread that works ahead of another, so
+// that, woken, it does not take the processor of the one whose work it waits for.
+void LowerThisThreadsPriority();
+
 // How many parts a file of `size` bytes is read in: from 4 MiB on, one for each processor the
 // program may use, at most eight; a smaller file is read whole.
 int PartsFor(long long size);
