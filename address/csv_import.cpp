@@ -107,10 +107,10 @@ struct PartFit {
 CsvFitCheck CheckCsvFitInParts(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout,
                                int parts)
 {
-    const std::vector<FilePart> split =
+    std::vector<FilePart> split =
         parts > 1 ? SplitAtLines(csvPath, FileSize(csvPath), parts) : std::vector<FilePart>(1);
     std::vector<PartFit> fits(split.size());
-    ReadSideBySide(split.size(), [&](size_t i) {
+    const auto readPart = [&](size_t i) {
         const RecordMapper mapper(encoding, layout, i == 0);
         if (split.size() == 1) {
             CsvRecordReader whole(csvPath);
@@ -120,11 +120,21 @@ CsvFitCheck CheckCsvFitInParts(const std::string& csvPath, CsvEncoding encoding,
         fits[i].Read(part, mapper);
         // A later part that cannot be opened again (the file was replaced meanwhile) is not read.
         if (i > 0 && !part.IsOpen()) fits[i].readFailed = true;
-    });
-    // A part that does not start at a record's start (a quoted value over line ends goes on
-    // into it) cannot be counted on: the file is checked from its start instead.
-    for (size_t i = 0; i + 1 < fits.size(); ++i)
-        if (fits[i].cut && !fits[i].readFailed) return CheckCsvFitInParts(csvPath, encoding, layout, 1);
+    };
+    ReadSideBySide(split.size(), readPart);
+    // The part after one whose last record goes on (a quoted value over line ends) does not
+    // start at a record's start: the two are read again as one, until a part ends at a record's end.
+    for (size_t i = 0; i + 1 < fits.size();) {
+        if (!fits[i].cut || fits[i].readFailed) {
+            ++i;
+            continue;
+        }
+        split[i].to = split[i + 1].to;
+        split.erase(split.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        fits.erase(fits.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        fits[i] = PartFit{};
+        readPart(i);
+    }
     PartFit& first = fits[0];
     for (size_t i = 1; i < fits.size(); ++i) first.Join(fits[i]);
     CsvFitCheck check;

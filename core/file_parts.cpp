@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <limits>
 #include <string_view>
@@ -32,8 +33,8 @@ void LowerThisThreadsPriority()
 int PartsFor(long long size)
 {
     constexpr long long kSplitSize = 4 << 20;
-    constexpr int kMostParts = 8;
-    return size >= kSplitSize ? std::min(UsableProcessors(), kMostParts) : 1;
+    constexpr int kMostThreads = 8, kPartsPerThread = 4;
+    return size >= kSplitSize ? std::min(UsableProcessors(), kMostThreads) * kPartsPerThread : 1;
 }
 
 std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts)
@@ -101,8 +102,15 @@ long long NextLineStart(int fd, long long from)
 
 void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read)
 {
+    // Each thread takes the next part when done with one, so a slow processor holds up only
+    // its own part.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < parts;) read(i);
+    };
+    const size_t threads = std::min(parts, static_cast<size_t>(UsableProcessors()));
     std::vector<std::thread> others;
-    for (size_t i = 1; i < parts; ++i) others.emplace_back([&read, i] { read(i); });
-    if (parts > 0) read(0);
+    for (size_t i = 1; i < threads; ++i) others.emplace_back(work);
+    work();
     for (std::thread& other : others) other.join();
 }

@@ -14,8 +14,9 @@ int UsableProcessors();
 // that, woken, it does not take the processor of the one whose work it waits for.
 void LowerThisThreadsPriority();
 
-// How many parts a file of `size` bytes is read in: from 4 MiB on, one for each processor the
-// program may use, at most eight; a smaller file is read whole.
+// How many parts a file of `size` bytes is read in: from 4 MiB on, four for each processor the
+// program may use (at most eight processors), so that a slow processor holds up little; a smaller
+// file is read whole.
 int PartsFor(long long size);
 
 // The part of a file from `from` up to `to`; the last part's `to` is the largest offset, so
@@ -33,6 +34,6 @@ std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int 
 // after `from`; the file's end when there is none, -1 when a read fails.
 long long NextLineStart(int fd, long long from);
 
-// Calls read(index) for each part, the first on the calling thread and the others on threads
-// of their own; returns when all are done.
+// Calls read(index) for each part, on the calling thread and on threads of their own (one for
+// each processor the program may use, at most one for each part); returns when all are done.
 void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read);

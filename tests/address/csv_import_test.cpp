@@ -322,7 +322,7 @@ TEST_F(CsvImportTest, TheFitCheckInPartsFindsWhatTheCheckFromTheStartFinds)
              {static_cast<const CsvLayout*>(nullptr), static_cast<const CsvLayout*>(&layout)}) {
             const CsvFitCheck expected = PlainFit("IN.CSV", encoding, columns);
             ASSERT_GT(expected.overlong, 15);
-            for (int parts = 1; parts <= 4; ++parts) {
+            for (const int parts : {1, 2, 3, 4, 7, 16, 40}) {
                 SCOPED_TRACE("parts " + std::to_string(parts));
                 ExpectSameFit(CheckCsvFitInParts("IN.CSV", encoding, columns, parts), expected);
             }
