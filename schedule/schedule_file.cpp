@@ -195,14 +195,11 @@ FileResult AppendAppointment(const std::string& path, const std::string& record,
 
 namespace {
 
-// Calls visit(list, row) for every record a rewrite writes and marker(text) for every
-// marker, in order.
-template <typename Visit, typename Marker>
-void ForEachFileLine(const ScheduleContent& content, Visit&& visit, Marker&& marker)
+// Calls records(list) for every list a rewrite writes and marker(text) for every marker, in
+// order.
+template <typename Records, typename Marker>
+void ForEachFileLine(const ScheduleContent& content, Records&& records, Marker&& marker)
 {
-    auto records = [&](const ScheduleList& list) {
-        for (size_t row = 0; row < list.size(); ++row) visit(list, row);
-    };
     auto anniversaries = [&] {
         if (content.anniversaries.empty()) return;
         marker(kAnniversaryMarker);
@@ -232,11 +229,11 @@ FileResult WriteSchedule(const std::string& path, const ScheduleContent& content
         };
         ForEachFileLine(
             content,
-            [&](const ScheduleList& list, size_t row) {
-                const size_t before = bytes.size();
-                list.AppendCp932(row, bytes);
-                if (bytes.size() > before) bytes += "\r\n";
-                flushFull();
+            [&](const ScheduleList& list) {
+                for (size_t row = 0; row < list.size();) {
+                    row = list.AppendLinesCp932(row, bytes, kPiece);
+                    flushFull();
+                }
             },
             [&](const char* marker) {
                 AppendCp932(marker, bytes);
@@ -319,9 +316,11 @@ std::vector<std::string> ScheduleFileLines(const ScheduleContent& content)
     std::vector<std::string> lines;
     ForEachFileLine(
         content,
-        [&](const ScheduleList& list, size_t row) {
-            std::string text = list.Text(row);
-            if (!text.empty()) lines.push_back(std::move(text));
+        [&](const ScheduleList& list) {
+            for (size_t row = 0; row < list.size(); ++row) {
+                std::string text = list.Text(row);
+                if (!text.empty()) lines.push_back(std::move(text));
+            }
         },
         [&](const char* marker) { lines.emplace_back(marker); });
     return lines;

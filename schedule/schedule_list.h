@@ -30,6 +30,9 @@ public:
     std::vector<std::string> TypedTexts() const;
     // Appends the record's CP932 bytes to out.
     void AppendCp932(size_t row, std::string& out) const;
+    // Appends the CP932 bytes of the rows from `row` on, each but an empty one followed by a
+    // line end, until out holds `limit` bytes or more or the list ends; returns the next row.
+    size_t AppendLinesCp932(size_t row, std::string& out, size_t limit) const;
     // An upper bound of the bytes AppendCp932 gives for the whole list.
     size_t Cp932SizeBound() const;
 
