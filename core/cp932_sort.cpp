@@ -1,6 +1,7 @@
 #include "core/cp932_sort.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -27,6 +28,8 @@ struct Range {
 
 // Below this, a run is sorted by comparing whole texts rather than by reading on.
 constexpr size_t kSmallRun = 16;
+// Above this, a range is split in three rather than sorted by its keys.
+constexpr size_t kSplitAbove = 256;
 
 // A function object rather than a function, so that the sorts inline it.
 constexpr auto KeyLess = [](const Item& a, const Item& b) {
@@ -77,6 +80,16 @@ public:
 
     // Reads the next keys of a range. The items are in no order of the file by now, so the
     // texts are looked up a block ahead and fetched into the cache side by side.
+    // The first keys of a range of rows.
+    void ReadFirst(Range range, std::uint32_t firstRow) const
+    {
+        for (Item* item = range.begin; item != range.end; ++item) {
+            item->row = firstRow++;
+            item->next = 0;
+            FillKey(*item, bytesOf_(item->row));
+        }
+    }
+
     void ReadOn(Range range) const
     {
         constexpr size_t kBlock = 32;
@@ -91,47 +104,44 @@ public:
         }
     }
 
-    // Sorts a range whose keys were just read; every item of it has the same characters
-    // before its key.
+    // Sorts a range whose items have the same characters before their keys. Large ranges are
+    // split in three around a key (a schedule has few distinct keys at each depth: its months,
+    // its days), smaller ones sorted by their keys.
     void Sort(Range range) const
     {
         std::vector<Range> pending{range};
         while (!pending.empty()) {
             const Range next = pending.back();
             pending.pop_back();
-            if (next.size() <= kSmallRun) {
+            if (next.size() <= kSmallRun)
                 SortWhole(next);
-                continue;
-            }
-            std::sort(next.begin, next.end, KeyLess);
-            ForEachRun(next, [&](Range run) {
-                if (Ended(*run.begin)) {
-                    SortRows(run);
-                } else if (run.size() <= kSmallRun) {
-                    SortWhole(run);
-                } else {
-                    ReadOn(run);
-
-                    pending.push_back(run);
-                }
-            });
+            else if (next.size() > kSplitAbove)
+                Split(next, pending);
+            else
+                SortByKeys(next, pending);
         }
     }
 
-    // Splits a large range around the key of its middle sample into the items below it,
-    // those with it (read on, or sorted by row when their texts are equal) and those above;
-    // gives the parts that still need sorting to more.
+    // Splits a range around the key of its middle sample into the items below it, those
+    // with it (read on, or sorted by row when their texts are equal) and those above; gives
+    // the parts that still need sorting to more.
     void Split(Range range, std::vector<Range>& more) const
     {
-        std::vector<Item> sample;
         constexpr size_t kSample = 31;
-        for (size_t i = 0; i < kSample; ++i) sample.push_back(range.begin[i * range.size() / kSample]);
+        std::array<Item, kSample> sample;
+        for (size_t i = 0; i < kSample; ++i) sample[i] = range.begin[i * range.size() / kSample];
         std::nth_element(sample.begin(), sample.begin() + kSample / 2, sample.end(), KeyLess);
         const Item pivot = sample[kSample / 2];
-        Item* const below =
-            std::partition(range.begin, range.end, [&](const Item& item) { return KeyLess(item, pivot); });
-        Item* const above =
-            std::partition(below, range.end, [&](const Item& item) { return SameKey(item, pivot); });
+        Item* below = range.begin;
+        Item* above = range.end;
+        for (Item* item = range.begin; item < above;) {
+            if (KeyLess(*item, pivot))
+                std::swap(*below++, *item++);
+            else if (KeyLess(pivot, *item))
+                std::swap(*item, *--above);
+            else
+                ++item;
+        }
         const Range equal{below, above};
         if (Ended(pivot)) {
             SortRows(equal);
@@ -144,6 +154,23 @@ public:
     }
 
 private:
+    // Sorts a range by its keys; runs of equal keys are sorted by row when their texts are
+    // equal, and otherwise read on and given to more, or sorted whole when small.
+    void SortByKeys(Range range, std::vector<Range>& more) const
+    {
+        std::sort(range.begin, range.end, KeyLess);
+        ForEachRun(range, [&](Range run) {
+            if (Ended(*run.begin)) {
+                SortRows(run);
+            } else if (run.size() <= kSmallRun) {
+                SortWhole(run);
+            } else {
+                ReadOn(run);
+                more.push_back(run);
+            }
+        });
+    }
+
     template <typename Visit>
     static void ForEachRun(Range range, Visit&& visit)
     {
@@ -212,14 +239,13 @@ void WorkThrough(std::vector<Range> ranges, int threads, Work&& work)
 void SortAsCp932Text(std::span<Cp932SortItem> items, const Cp932RowBytes& bytesOf, int threads)
 {
     const Sorter sorter(bytesOf);
-    for (Item& item : items) item.next = 0;
     // Small lists are not worth a thread.
     constexpr size_t kPerThread = 32768;
     threads = static_cast<int>(
         std::clamp<size_t>(items.size() / kPerThread, 1, static_cast<size_t>(std::max(threads, 1))));
     const Range all{items.data(), items.data() + items.size()};
     if (threads == 1) {
-        sorter.ReadOn(all);
+        sorter.ReadFirst(all, 0);
         sorter.Sort(all);
         return;
     }
@@ -229,7 +255,9 @@ void SortAsCp932Text(std::span<Cp932SortItem> items, const Cp932RowBytes& bytesO
     const size_t share = items.size() / static_cast<size_t>(threads) + 1;
     for (size_t from = 0; from < items.size(); from += share)
         parts.push_back({all.begin + from, all.begin + std::min(items.size(), from + share)});
-    WorkThrough(parts, threads, [&](Range part, std::vector<Range>&) { sorter.ReadOn(part); });
+    WorkThrough(parts, threads, [&](Range part, std::vector<Range>&) {
+        sorter.ReadFirst(part, static_cast<std::uint32_t>(part.begin - all.begin));
+    });
     const size_t largest = std::max(kPerThread, items.size() / (4 * static_cast<size_t>(threads)));
     WorkThrough({all}, threads, [&](Range range, std::vector<Range>& more) {
         if (range.size() > largest)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <span>
 
 #include "core/cp932.h"
 #include "core/cp932_sort.h"
@@ -151,8 +153,13 @@ void ScheduleList::Sort()
                          [this](const Record& a, const Record& b) { return Less(a, b); });
         return;
     }
-    std::vector<Cp932SortItem, LargeAllocator<Cp932SortItem>> items(records_.size());
-    for (size_t row = 0; row < items.size(); ++row) items[row].row = static_cast<std::uint32_t>(row);
+    if (records_.empty()) return;
+    // Room the sort writes first: its pages are faulted in by the sort's threads.
+    const size_t bytes = records_.size() * sizeof(Cp932SortItem);
+    const auto free = [bytes](Cp932SortItem* block) { FreeLarge(block, bytes); };
+    const std::unique_ptr<Cp932SortItem[], decltype(free)> room(
+        static_cast<Cp932SortItem*>(AllocateLarge(bytes)), free);
+    const std::span<Cp932SortItem> items(room.get(), records_.size());
     SortAsCp932Text(
         items, [this](std::uint32_t row) { return Bytes(records_[row]); }, std::min(UsableProcessors(), 8));
     // The records are put in their new order through the items' keys, which the sort no

@@ -14,8 +14,8 @@ namespace {
 // The rows of texts as the fast sort orders them on the given threads.
 std::vector<std::uint32_t> FastOrder(const std::vector<std::string>& texts, int threads)
 {
-    std::vector<Cp932SortItem> items(texts.size());
-    for (size_t row = 0; row < items.size(); ++row) items[row].row = static_cast<std::uint32_t>(row);
+    // What the items hold before does not matter.
+    std::vector<Cp932SortItem> items(texts.size(), Cp932SortItem{1, 2, 3, 4});
     SortAsCp932Text(
         items, [&](std::uint32_t row) { return std::string_view(texts[row]); }, threads);
     std::vector<std::uint32_t> rows;
