@@ -156,9 +156,9 @@ void ScheduleList::Sort()
     if (records_.empty()) return;
     // Room the sort writes first: its pages are faulted in by the sort's threads.
     const size_t bytes = records_.size() * sizeof(Cp932SortItem);
-    const auto free = [bytes](Cp932SortItem* block) { FreeLarge(block, bytes); };
-    const std::unique_ptr<Cp932SortItem[], decltype(free)> room(
-        static_cast<Cp932SortItem*>(AllocateLarge(bytes)), free);
+    const auto release = [bytes](Cp932SortItem* block) { FreeLarge(block, bytes); };
+    const std::unique_ptr<Cp932SortItem[], decltype(release)> room(
+        static_cast<Cp932SortItem*>(AllocateLarge(bytes)), release);
     const std::span<Cp932SortItem> items(room.get(), records_.size());
     SortAsCp932Text(
         items, [this](std::uint32_t row) { return Bytes(records_[row]); }, std::min(UsableProcessors(), 8));
