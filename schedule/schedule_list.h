@@ -62,7 +62,7 @@ public:
         std::erase_if(records_, [&](const Record& record) { return condition(TextOf(record)); });
     }
 
-    // Sorts by text (the order of first dates).
+    // Sorts by text (the order of first dates); equal texts keep their order.
     void Sort();
     // The CP932 bytes of the records read from the file; empty for typed ones.
     std::string_view FileBytes(size_t row) const;
