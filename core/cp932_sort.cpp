@@ -249,10 +249,11 @@ void SortAsCp932Text(std::span<Cp932SortItem> items, const Cp932RowBytes& bytesO
         sorter.Sort(all);
         return;
     }
-    // The first keys are read in parts side by side; then ranges larger than a share of the
-    // threads' work are split, and smaller ones sorted, by whichever thread is free.
+    // The first keys are read in parts side by side, four for each thread, so that a thread
+    // that starts late or waits for memory holds up no other; then ranges larger than a share
+    // of the threads' work are split, and smaller ones sorted, by whichever thread is free.
     std::vector<Range> parts;
-    const size_t share = items.size() / static_cast<size_t>(threads) + 1;
+    const size_t share = items.size() / (4 * static_cast<size_t>(threads)) + 1;
     for (size_t from = 0; from < items.size(); from += share)
         parts.push_back({all.begin + from, all.begin + std::min(items.size(), from + share)});
     WorkThrough(parts, threads, [&](Range part, std::vector<Range>&) {
