@@ -103,9 +103,12 @@ ScheduleContent ParseFile(const std::shared_ptr<const FileBytes>& file)
     return content;
 }
 
-bool TextLess(std::string_view a, std::string_view b)
+// By text, and records that read alike (the two codes of one character) by their bytes, so
+// that a record is never taken for another one that only reads like it.
+bool TextThenBytesLess(std::string_view a, std::string_view b)
 {
-    return CompareCp932AsText(a, b) < 0;
+    const int order = CompareCp932AsText(a, b);
+    return order != 0 ? order < 0 : a < b;
 }
 
 std::vector<std::string_view> SortedFileBytes(const ScheduleList& list)
@@ -113,7 +116,7 @@ std::vector<std::string_view> SortedFileBytes(const ScheduleList& list)
     std::vector<std::string_view> bytes;
     bytes.reserve(list.size());
     for (size_t row = 0; row < list.size(); ++row) bytes.push_back(list.FileBytes(row));
-    std::sort(bytes.begin(), bytes.end(), TextLess);
+    std::sort(bytes.begin(), bytes.end(), TextThenBytesLess);
     return bytes;
 }
 
@@ -124,7 +127,7 @@ std::vector<std::string_view> AddedRecords(const ScheduleList& loaded, const Sch
     const std::vector<std::string_view> now = SortedFileBytes(current);
     std::vector<std::string_view> added;
     std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(added),
-                        TextLess);
+                        TextThenBytesLess);
     return added;
 }
 

@@ -232,6 +232,19 @@ TEST_F(ScheduleFileTest, LinesAddedMeanwhileInOtherWaysSurviveToo)
     }
 }
 
+TEST_F(ScheduleFileTest, ALineAddedMeanwhileInAnotherCodeOfTheSameTextIsKeptAsItsBytes)
+{
+    // The two codes of "∵" (0x81E6, 0x879A) decode alike: a line added in the other code is a
+    // line of its own, written back as its bytes.
+    WriteBytes("S", "1999/01/01 \x81\xE6\r\n");
+    const ScheduleContent loaded = LoadSchedule("S");
+    WriteBytes("S", "1999/01/01 \x87\x9A\r\n1999/01/01 \x81\xE6\r\n");
+    ASSERT_TRUE(SaveSchedule("S", loaded.source, loaded));
+    EXPECT_EQ(ReadBytes("S"), EncodeCp932(kAppointmentMarker) +
+                                  "\r\n1999/01/01 \x81\xE6\r\n1999/01/01 \x87\x9A\r\n" +
+                                  EncodeCp932(kXdayMarker) + "\r\n");
+}
+
 TEST_F(ScheduleFileTest, NothingBeyondTheOldLimitsIsDropped)
 {
     Lines file = {kAppointmentMarker};
