@@ -146,3 +146,76 @@ TEST_F(RecordBlocksTest, ScansOfAFileCutShortMeanwhileReportAFailedRead)
     EXPECT_LE(listed.size(), 300u);
     EXPECT_EQ(current, static_cast<std::int32_t>(listed.size()) + 1);
 }
+
+TEST_F(RecordBlocksTest, ASearchInPartsFindsWhatOneScanFinds)
+{
+    // Four parts of four windows and some records over; the needles lie at the windows' edges,
+    // where the parts begin and end.
+    const std::int64_t count = 16 * kWindowRecords + 1000;
+    const std::string live = RecordBytes(NamedFields("name")),
+                      deleted = RecordBytes(NamedFields("name"), true);
+    std::string base;
+    base.reserve(static_cast<size_t>(count) * kRecordSize + 100);
+    for (std::int64_t i = 0; i < count; ++i) base += live;
+    const auto place = [](std::string& bytes, std::int64_t record) {
+        bytes.replace(static_cast<size_t>(record - 1) * kRecordSize + 20, 6, "needle");
+    };
+    const struct {
+        std::vector<std::int64_t> needles, deletedNeedles;
+        std::int32_t from;
+        size_t tail;  // bytes of a partial record at the end
+        SearchResult::Status status;
+        std::int32_t recordNo;
+    } cases[] = {
+        {{}, {}, 1, 0, SearchResult::NotFound, static_cast<std::int32_t>(count)},
+        {{5, 9 * kWindowRecords}, {}, 1, 0, SearchResult::Found, 5},
+        {{4 * kWindowRecords}, {}, 1, 0, SearchResult::Found, 4 * kWindowRecords},
+        {{4 * kWindowRecords + 1, 12 * kWindowRecords + 1},
+         {},
+         1,
+         0,
+         SearchResult::Found,
+         4 * kWindowRecords + 1},
+        {{count}, {8 * kWindowRecords + 1}, 1, 0, SearchResult::Found, static_cast<std::int32_t>(count)},
+        {{100, 12 * kWindowRecords}, {}, 101, 0, SearchResult::Found, 12 * kWindowRecords},
+        {{}, {}, 1, 100, SearchResult::ReadError, static_cast<std::int32_t>(count)},
+        {{12 * kWindowRecords + 7}, {}, 1, 100, SearchResult::Found, 12 * kWindowRecords + 7},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = base;
+        for (const std::int64_t record : c.needles) place(bytes, record);
+        for (const std::int64_t record : c.deletedNeedles) {
+            bytes.replace(static_cast<size_t>(record - 1) * kRecordSize, kRecordSize, deleted);
+            place(bytes, record);
+        }
+        bytes.append(c.tail, 'x');
+        WriteBytes("JYUSHO.DAT", bytes);
+        AddressFile file;
+        ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+        for (const int parts : {1, 2, 4}) {
+            SCOPED_TRACE(std::to_string(c.recordNo) + " in " + std::to_string(parts) + " parts");
+            const SearchResult found = FindTextInParts(file, "needle", c.from, {}, parts);
+            EXPECT_EQ(found.status, c.status);
+            EXPECT_EQ(found.recordNo, c.recordNo);
+        }
+    }
+}
+
+TEST_F(RecordBlocksTest, ASearchInPartsStopsWhereItIsAskedTo)
+{
+    // The first report comes after the first block; the parts after it are stopped too.
+    WriteBytes("JYUSHO.DAT", RandomRecords(16 * kWindowRecords));
+    AddressFile file;
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    std::vector<std::int64_t> told;
+    const SearchResult found = FindTextInParts(
+        file, "not in random bytes at all", 1,
+        [&](std::int64_t at) {
+            told.push_back(at);
+            return false;
+        },
+        4);
+    EXPECT_EQ(found.status, SearchResult::Stopped);
+    EXPECT_EQ(found.recordNo, 256);
+    EXPECT_EQ(told, std::vector<std::int64_t>{256});
+}
