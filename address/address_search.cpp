@@ -129,23 +129,6 @@ SearchResult ScanRecords(const AddressFile& file, std::string_view cp932Needle, 
     return result;
 }
 
-// The first record of each part of the scan from record first on, each part a whole number
-// of mapped windows of at least kPartRecords, and the record after the last part (which goes
-// on to the end of the file).
-std::vector<std::int64_t> PartStarts(std::int64_t first, std::int64_t records, int parts)
-{
-    constexpr std::int64_t kWindowRecords = FileWindow::kAlignment / kRecordSize;
-    constexpr std::int64_t kPartRecords = 4 * kWindowRecords;
-    parts = static_cast<int>(std::clamp<std::int64_t>(records / kPartRecords, 1, std::max(parts, 1)));
-    std::vector<std::int64_t> starts = {first};
-    for (int part = 1; part < parts; ++part) {
-        const std::int64_t at = first + records / parts * part;
-        starts.push_back(at - (at - 1) % kWindowRecords);
-    }
-    starts.push_back(RecordBlocks::kToTheEnd);
-    return starts;
-}
-
 }  // namespace
 
 SearchResult FindTextInParts(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
@@ -163,7 +146,7 @@ SearchResult FindTextInParts(const AddressFile& file, std::string_view cp932Need
     ProgressThrottle report(progress);
     const std::int64_t first = std::max<std::int32_t>(from, 1);
     const std::vector<std::int64_t> starts =
-        PartStarts(first, static_cast<std::int64_t>(file.RecordCount()) - first + 1, parts);
+        RecordPartStarts(first, static_cast<std::int64_t>(file.RecordCount()) - first + 1, parts);
     // The later parts are scanned on threads of their own while this thread scans the first
     // and tells the progress; a part stops early once an earlier one has decided the search
     // (found a record, or failed) or the search is stopped. The parts' results are then taken

@@ -27,4 +27,3 @@ SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std
 // whole), its result the one a single scan gives.
 SearchResult FindTextInParts(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
                              const ProgressFunction& progress, int parts);
-inline constexpr int kMostScanParts = 4;

@@ -65,3 +65,17 @@ int RecordBlocks::Wanted() const
 {
     return static_cast<int>(std::min<std::int64_t>(kBlockRecords, end_ - next_));
 }
+
+std::vector<std::int64_t> RecordPartStarts(std::int64_t first, std::int64_t records, int parts)
+{
+    constexpr std::int64_t kWindowRecords = FileWindow::kAlignment / kRecordSize;
+    constexpr std::int64_t kPartRecords = 4 * kWindowRecords;
+    parts = static_cast<int>(std::clamp<std::int64_t>(records / kPartRecords, 1, std::max(parts, 1)));
+    std::vector<std::int64_t> starts = {first};
+    for (int part = 1; part < parts; ++part) {
+        const std::int64_t at = first + records / parts * part;
+        starts.push_back(at - (at - 1) % kWindowRecords);
+    }
+    starts.push_back(RecordBlocks::kToTheEnd);
+    return starts;
+}

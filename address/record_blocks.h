@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "address/address_file.h"
 #include "core/file_window.h"
@@ -66,3 +67,10 @@ private:
     std::unique_ptr<char[]> buffer_;
     FileWindow window_;
 };
+
+// A scan of `records` records from number first on, in up to `parts` parts side by side:
+// the first record of each part, each part a whole number of mapped windows and at least a
+// few of them, and last the end of the last part, which goes on to the end of the file.
+std::vector<std::int64_t> RecordPartStarts(std::int64_t first, std::int64_t records, int parts);
+// Scans split into more parts than this gain nothing: the memory's bandwidth is used up.
+inline constexpr int kMostScanParts = 4;

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "address/address_list.h"
@@ -218,4 +219,41 @@ TEST_F(RecordBlocksTest, ASearchInPartsStopsWhereItIsAskedTo)
     EXPECT_EQ(found.status, SearchResult::Stopped);
     EXPECT_EQ(found.recordNo, 256);
     EXPECT_EQ(told, std::vector<std::int64_t>{256});
+}
+
+TEST_F(RecordBlocksTest, AListPagedInPartsShowsThePagesOfOneScan)
+{
+    // Matches spread thinly, then crowded where the parts meet, so that pages fill in the
+    // first part, across a part's end and inside a later part.
+    const std::int64_t count = 16 * kWindowRecords + 1000;
+    const std::string other = RecordBytes(NamedFields("name")), match = RecordBytes(NamedFields("match"));
+    std::mt19937 random(11);
+    std::string base;
+    base.reserve(static_cast<size_t>(count) * kRecordSize + 100);
+    for (std::int64_t i = 1; i <= count; ++i) {
+        const bool crowded = i % (4 * kWindowRecords) > 4 * kWindowRecords - 200 ||
+                             (i > 8 * kWindowRecords && i < 8 * kWindowRecords + 700);
+        base += crowded || random() % 1000 == 0 ? match : other;
+    }
+    const SelectionConditions conditions = SelectionConditions::FromTexts("", "", "", "", "match", "");
+    for (const size_t tail : {size_t{0}, size_t{100}}) {
+        WriteBytes("JYUSHO.DAT", base + std::string(tail, 'x'));
+        AddressFile file;
+        ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+        const auto pages = [&](int parts) {
+            std::vector<std::tuple<std::vector<std::int32_t>, bool, bool, std::int32_t>> seen;
+            for (std::int32_t current = 0; seen.size() < 100;) {
+                const ListPage page = FillListPageInParts(file, conditions, current, {}, parts);
+                EXPECT_EQ(page.lines.size(), page.LineRecordNo.size());
+                seen.emplace_back(page.LineRecordNo, page.more, page.readFailed, current);
+                if (!page.more) break;
+            }
+            return seen;
+        };
+        const auto single = pages(1);
+        EXPECT_GT(single.size(), 4u);
+        EXPECT_EQ(std::get<2>(single.back()), tail > 0);
+        EXPECT_EQ(pages(2), single) << tail;
+        EXPECT_EQ(pages(4), single) << tail;
+    }
 }
