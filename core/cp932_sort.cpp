@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -201,13 +202,14 @@ private:
 
 // Runs work(range, more) for every range, and for every range it adds to more, on up to
 // `threads` threads (the calling thread among them) until none is left. Fewer threads work
-// when no more can be made.
+// when no more can be made. An exception ends the work and is thrown on the calling thread.
 template <typename Work>
 void WorkThrough(std::vector<Range> ranges, int threads, Work&& work)
 {
     std::mutex mutex;
     std::condition_variable changed;
     int busy = 0;
+    std::exception_ptr error;
     const auto worker = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -218,20 +220,33 @@ void WorkThrough(std::vector<Range> ranges, int threads, Work&& work)
             ++busy;
             lock.unlock();
             std::vector<Range> more;
-            work(range, more);
+            std::exception_ptr failed;
+            try {
+                work(range, more);
+            } catch (...) {
+                failed = std::current_exception();
+            }
             lock.lock();
             --busy;
-            for (const Range& part : more)
-                if (part.size() > 1) ranges.push_back(part);
+            if (failed) {
+                error = failed;
+                ranges.clear();
+            } else if (!error) {
+                for (const Range& part : more)
+                    if (part.size() > 1) ranges.push_back(part);
+            }
             changed.notify_all();
         }
     };
-    std::vector<std::jthread> helpers;
-    try {
-        for (int i = 1; i < threads; ++i) helpers.emplace_back(worker);
-    } catch (const std::system_error&) {
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            for (int i = 1; i < threads; ++i) helpers.emplace_back(worker);
+        } catch (const std::system_error&) {
+        }
+        worker();
     }
-    worker();
+    if (error) std::rethrow_exception(error);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,4 +101,19 @@ TEST(Cp932Sort, LongEqualTextsAndSchedulesOfOneMonth)
     }
     const std::vector<std::uint32_t> plain = PlainOrder(texts);
     for (const int threads : {1, 3}) EXPECT_EQ(FastOrder(texts, threads), plain) << threads;
+}
+
+TEST(Cp932Sort, AnExceptionOnAnyThreadReachesTheCaller)
+{
+    // Every row is read at least once, whichever thread reads it.
+    std::mt19937 random(3);
+    const std::vector<std::string> texts = RandomTexts(100000, random);
+    for (const int threads : {1, 4}) {
+        std::vector<Cp932SortItem> items(texts.size());
+        const auto bytesOf = [&](std::uint32_t row) {
+            if (row == 77777) throw std::runtime_error("unreadable");
+            return std::string_view(texts[row]);
+        };
+        EXPECT_THROW(SortAsCp932Text(items, bytesOf, threads), std::runtime_error) << threads;
+    }
 }
