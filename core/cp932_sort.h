@@ -23,5 +23,6 @@ using Cp932RowBytes = std::function<std::string_view(std::uint32_t row)>;
 
 // Sorts the rows 0 to items.size() - 1 by their texts, on up to `threads` threads side by
 // side (the calling thread among them; 1 sorts on the calling thread alone): afterwards
-// items[i].row is the row of the i-th text. What items held before is overwritten.
+// items[i].row is the row of the i-th text. What items held before is overwritten. An
+// exception from bytesOf ends the sort, on whichever thread, and is thrown here.
 void SortAsCp932Text(std::span<Cp932SortItem> items, const Cp932RowBytes& bytesOf, int threads);
