@@ -79,8 +79,6 @@ class Sorter {
 public:
     explicit Sorter(const Cp932RowBytes& bytesOf) : bytesOf_(bytesOf) {}
 
-    // Reads the next keys of a range. The items are in no order of the file by now, so the
-    // texts are looked up a block ahead and fetched into the cache side by side.
     // The first keys of a range of rows.
     void ReadFirst(Range range, std::uint32_t firstRow) const
     {
@@ -91,6 +89,8 @@ public:
         }
     }
 
+    // Reads the next keys of a range. The items are in no order of the file by now, so the
+    // texts are looked up a block ahead and fetched into the cache side by side.
     void ReadOn(Range range) const
     {
         constexpr size_t kBlock = 32;
