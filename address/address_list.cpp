@@ -1,12 +1,16 @@
 #include "address/address_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "address/progress.h"
 #include "address/record_blocks.h"
 #include "core/cp932.h"
 #include "core/cp932_bytes.h"
+#include "core/file_parts.h"
 
 namespace {
 
@@ -113,66 +117,150 @@ std::string ListLine(std::string_view record)
     return line;
 }
 
-ScanResult ScanRecords(const AddressFile& file, const SelectionConditions& conditions, std::int32_t& current,
-                       const ScanMatch& onMatch, const ScanProgress& progress)
+namespace {
+
+// Where a scan of records [first, end) ended: at the record onMatch ended it on (ended), at
+// a failed read, when goOn asked to stop, or at the end; next is the number it would examine
+// next (the record it ended on, or the one it could not read).
+struct RangeEnd {
+    bool ended = false;
+    bool readFailed = false;
+    bool stopped = false;
+    std::int64_t next = 0;
+};
+
+// Scans records [first, end), reading the file in large blocks: each record the conditions
+// select goes to onMatch(number, record), which may end the scan there; after each block,
+// goOn(the last number examined) may stop it.
+RangeEnd ScanRange(const AddressFile& file, const SelectionConditions& conditions, std::int64_t first,
+                   std::int64_t end, const std::function<bool(std::int32_t, std::string_view)>& onMatch,
+                   const std::function<bool(std::int64_t)>& goOn)
 {
-    ScanResult result;
-    ProgressThrottle report(
-        [&](std::int64_t n) { return !progress || progress(static_cast<std::int32_t>(n), result.hits); });
-    const std::int64_t start = static_cast<std::int64_t>(current) + 1;
-    RecordBlocks blocks(file, std::max<std::int64_t>(start, 1), RecordBlocks::Access::Mapped);
-    std::int64_t next = start;  // the number the scan examines next
+    RangeEnd result;
+    result.next = first;
+    RecordBlocks blocks(file, std::max<std::int64_t>(first, 1), RecordBlocks::Access::Mapped, end);
     while (blocks.Next()) {
         // Record numbers are 32-bit; a file larger than that ends the scan at the limit.
         const std::int64_t last = std::numeric_limits<std::int32_t>::max();
         for (int i = 0; i < blocks.Count(); ++i) {
             const std::int64_t number = blocks.First() + i;
             if (number > last) break;
-            next = number + 1;
+            result.next = number + 1;
             if (!SelectRecord(blocks.Record(i), conditions)) continue;
             // A copy checked after it was taken: a file cut short under the mapping hands on
             // no zeros.
             AddressRecord record;
             std::copy_n(blocks.Record(i).data(), kRecordSize, record.data());
             if (!blocks.Genuine(i)) {
-                next = number;
+                result.next = number;
                 result.readFailed = true;
-                break;
+                return result;
             }
-            ++result.hits;
-            if (!onMatch(static_cast<std::int32_t>(number), {record.data(), record.size()}, result.hits)) {
-                current = static_cast<std::int32_t>(number);
+            if (!onMatch(static_cast<std::int32_t>(number), {record.data(), record.size()})) {
+                result.next = number;
+                result.ended = true;
                 return result;
             }
         }
-        if (result.readFailed) break;
-        if (!report(next - 1)) {
+        if (!goOn(result.next - 1)) {
             result.stopped = true;
-            break;
+            return result;
         }
     }
     if (blocks.Failed()) result.readFailed = true;
-    current =
-        static_cast<std::int32_t>(std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max()));
     return result;
+}
+
+std::int32_t RecordNumber(std::int64_t number)
+{
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(number, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+ScanResult ScanRecords(const AddressFile& file, const SelectionConditions& conditions, std::int32_t& current,
+                       const ScanMatch& onMatch, const ScanProgress& progress)
+{
+    ScanResult result;
+    ProgressThrottle report(
+        [&](std::int64_t n) { return !progress || progress(static_cast<std::int32_t>(n), result.hits); });
+    const RangeEnd end = ScanRange(
+        file, conditions, static_cast<std::int64_t>(current) + 1, RecordBlocks::kToTheEnd,
+        [&](std::int32_t number, std::string_view record) { return onMatch(number, record, ++result.hits); },
+        report);
+    result.readFailed = end.readFailed;
+    result.stopped = end.stopped;
+    current = RecordNumber(end.next);
+    return result;
+}
+
+ListPage FillListPageInParts(const AddressFile& file, const SelectionConditions& conditions,
+                             std::int32_t& current, const ScanProgress& progress, int parts)
+{
+    ListPage page;
+    int hits = 0;
+    const auto take = [&](std::int32_t number, std::string_view record) {
+        page.LineRecordNo.push_back(number);
+        page.lines.push_back(DecodeCp932(ListLine(record)));
+        if (++hits < kPageLines) return true;
+        page.more = true;
+        return false;
+    };
+    ProgressThrottle report(
+        [&](std::int64_t n) { return !progress || progress(static_cast<std::int32_t>(n), hits); });
+    const std::int64_t first = static_cast<std::int64_t>(current) + 1;
+    const std::vector<std::int64_t> starts =
+        RecordPartStarts(std::max<std::int64_t>(first, 1), file.RecordCount() - first + 1, parts);
+    // The later parts are scanned on threads of their own, each keeping its first page of
+    // matches, while this thread fills the page from the first part and tells the progress;
+    // then the page takes the later parts' matches in the file's order, as one scan would.
+    struct Kept {
+        std::vector<std::pair<std::int32_t, AddressRecord>> matches;
+        RangeEnd end;
+    };
+    const size_t count = starts.size() - 1;
+    std::vector<Kept> kept(count);
+    std::atomic<bool> decided{false};
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < count; ++i)
+        others.emplace_back([&, i] {
+            Kept& mine = kept[i];
+            mine.end = ScanRange(
+                file, conditions, starts[i], starts[i + 1],
+                [&](std::int32_t number, std::string_view record) {
+                    mine.matches.emplace_back(number, AddressRecord{});
+                    std::copy_n(record.data(), kRecordSize, mine.matches.back().second.data());
+                    return mine.matches.size() < static_cast<size_t>(kPageLines);
+                },
+                [&](std::int64_t) { return !decided.load(); });
+        });
+    RangeEnd end = ScanRange(file, conditions, first, starts[1], take, report);
+    for (size_t i = 1; i < count && !end.ended && !end.readFailed && !end.stopped; ++i) {
+        others[i - 1].join();
+        for (const auto& [number, record] : kept[i].matches)
+            if (!take(number, {record.data(), record.size()})) {
+                end.ended = true;
+                end.next = number;
+                break;
+            }
+        if (end.ended) break;
+        end = kept[i].end;
+        if (!end.readFailed && !report(end.next - 1)) end.stopped = true;
+    }
+    decided.store(true);
+    for (std::thread& other : others)
+        if (other.joinable()) other.join();
+    page.readFailed = end.readFailed;
+    current = RecordNumber(end.next);
+    return page;
 }
 
 ListPage FillListPage(const AddressFile& file, const SelectionConditions& conditions, std::int32_t& current,
                       const ScanProgress& progress)
 {
-    ListPage page;
-    const ScanResult result = ScanRecords(
-        file, conditions, current,
-        [&](std::int32_t number, std::string_view record, int hits) {
-            page.LineRecordNo.push_back(number);
-            page.lines.push_back(DecodeCp932(ListLine(record)));
-            if (hits < kPageLines) return true;
-            page.more = true;
-            return false;
-        },
-        progress);
-    page.readFailed = result.readFailed;
-    return page;
+    return FillListPageInParts(file, conditions, current, progress,
+                               std::min(UsableProcessors(), kMostScanParts));
 }
 
 std::string ListCaption(const ListPage& page, std::int32_t current)

@@ -63,6 +63,9 @@ struct ListPage {
 // The next page from current + 1 on; current ends on the last record number examined.
 ListPage FillListPage(const AddressFile& file, const SelectionConditions& conditions, std::int32_t& current,
                       const ScanProgress& progress = {});
+// The same scan in up to `parts` parts side by side, its page the one a single scan fills.
+ListPage FillListPageInParts(const AddressFile& file, const SelectionConditions& conditions,
+                             std::int32_t& current, const ScanProgress& progress, int parts);
 
 // Paging between the list and its selection window.
 enum class PageRequest { None, Previous, Next };

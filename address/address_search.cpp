@@ -1,11 +1,16 @@
 #include "address/address_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "address/record_blocks.h"
 #include "core/cp932_bytes.h"
+#include "core/file_parts.h"
 #include "core/find_bytes.h"
 
 namespace {
@@ -70,20 +75,17 @@ bool RecordHoldsText(std::string_view record, std::string_view cp932Needle)
     return !values.empty() && ContainsWhole(values, cp932Needle);
 }
 
-SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
-                      const ProgressFunction& progress)
+namespace {
+
+// Scans the records from number first on, before number end, block by block; after each block
+// without a match, goOn(the block's last record) may stop the scan. recordNo is the record
+// found, or the last one looked at.
+SearchResult ScanRecords(const AddressFile& file, std::string_view cp932Needle, std::int64_t first,
+                         std::int64_t end, const std::function<bool(std::int64_t)>& goOn)
 {
     SearchResult result;
-    result.recordNo = from - 1;
-    if (cp932Needle.empty() || cp932Needle.size() > static_cast<size_t>(kRecordSize)) {
-        // Nothing can match, but the scan would still fail at a partial last record.
-        result.recordNo = std::max(result.recordNo, file.RecordCount());
-        if (file.Exists(static_cast<std::int64_t>(result.recordNo) + 1))
-            result.status = SearchResult::ReadError;
-        return result;
-    }
-    ProgressThrottle report(progress);
-    RecordBlocks blocks(file, std::max<std::int32_t>(from, 1), RecordBlocks::Access::Mapped);
+    result.recordNo = static_cast<std::int32_t>(first - 1);
+    RecordBlocks blocks(file, first, RecordBlocks::Access::Mapped, end);
     while (blocks.Next()) {
         const std::string_view bytes = blocks.Bytes();
         size_t at = 0;
@@ -118,11 +120,68 @@ SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std
             return result;
         }
         result.recordNo = static_cast<std::int32_t>(blocks.First() + blocks.Count() - 1);
-        if (!report(result.recordNo)) {
+        if (!goOn(result.recordNo)) {
             result.status = SearchResult::Stopped;
             return result;
         }
     }
     if (blocks.Failed()) result.status = SearchResult::ReadError;
     return result;
+}
+
+}  // namespace
+
+SearchResult FindTextInParts(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
+                             const ProgressFunction& progress, int parts)
+{
+    SearchResult result;
+    result.recordNo = from - 1;
+    if (cp932Needle.empty() || cp932Needle.size() > static_cast<size_t>(kRecordSize)) {
+        // Nothing can match, but the scan would still fail at a partial last record.
+        result.recordNo = std::max(result.recordNo, file.RecordCount());
+        if (file.Exists(static_cast<std::int64_t>(result.recordNo) + 1))
+            result.status = SearchResult::ReadError;
+        return result;
+    }
+    ProgressThrottle report(progress);
+    const std::int64_t first = std::max<std::int32_t>(from, 1);
+    const std::vector<std::int64_t> starts =
+        RecordPartStarts(first, static_cast<std::int64_t>(file.RecordCount()) - first + 1, parts);
+    // The later parts are scanned on threads of their own while this thread scans the first
+    // and tells the progress; a part stops early once an earlier one has decided the search
+    // (found a record, or failed) or the search is stopped. The parts' results are then taken
+    // in the file's order, as one scan from the start would have met them.
+    const size_t count = starts.size() - 1;
+    std::vector<SearchResult> results(count);
+    std::atomic<size_t> decided{count};
+    std::atomic<bool> stopped{false};
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < count; ++i)
+        others.emplace_back([&, i] {
+            results[i] = ScanRecords(file, cp932Needle, starts[i], starts[i + 1],
+                                     [&](std::int64_t) { return !stopped.load() && decided.load() > i; });
+            if (results[i].status == SearchResult::Found || results[i].status == SearchResult::ReadError)
+                for (size_t was = decided.load(); i < was && !decided.compare_exchange_weak(was, i);) {
+                }
+        });
+    for (size_t i = 0; i < count; ++i) {
+        if (i == 0)
+            results[0] = ScanRecords(file, cp932Needle, starts[0], starts[1], report);
+        else
+            others[i - 1].join();
+        result = results[i];
+        if (i > 0 && result.status == SearchResult::NotFound && !report(result.recordNo))
+            result.status = SearchResult::Stopped;
+        if (result.status != SearchResult::NotFound) break;
+    }
+    stopped.store(true);
+    for (std::thread& other : others)
+        if (other.joinable()) other.join();
+    return result;
+}
+
+SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
+                      const ProgressFunction& progress)
+{
+    return FindTextInParts(file, cp932Needle, from, progress, std::min(UsableProcessors(), kMostScanParts));
 }

@@ -23,3 +23,7 @@ bool RecordHoldsText(std::string_view record, std::string_view cp932Needle);
 
 SearchResult FindText(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
                       const ProgressFunction& progress = {});
+// The same scan in up to `parts` parts side by side (a file of a few windows is scanned
+// whole), its result the one a single scan gives.
+SearchResult FindTextInParts(const AddressFile& file, std::string_view cp932Needle, std::int32_t from,
+                             const ProgressFunction& progress, int parts);

@@ -181,12 +181,9 @@ char* DecodeInto(std::string_view bytes, char* out)
     return out;
 }
 
-// The character at bytes[i] as the decoder reads it: its code point and byte length.
-struct Cp932Char {
-    char32_t codePoint;
-    size_t length;
-};
-Cp932Char CharAt(std::string_view bytes, size_t i)
+}  // namespace
+
+Cp932Char Cp932CharAt(std::string_view bytes, size_t i)
 {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) return {b, 1};
@@ -199,8 +196,6 @@ Cp932Char CharAt(std::string_view bytes, size_t i)
     }
     return {kCp932Single[b] == 0 ? kReplacement : char32_t{kCp932Single[b]}, 1};
 }
-
-}  // namespace
 
 namespace {
 
@@ -244,12 +239,12 @@ int CompareCp932AsText(std::string_view a, std::string_view b)
     }
     // The character that holds the differing byte is one of those read on from start.
     // Bytes before differ are the same in both texts, so both are read alike up to there.
-    while (start + 1 < differ) start += CharAt(a, start).length;
+    while (start + 1 < differ) start += Cp932CharAt(a, start).length;
     size_t i = start;
     size_t j = start;
     while (i < a.size() && j < b.size()) {
-        const Cp932Char x = CharAt(a, i);
-        const Cp932Char y = CharAt(b, j);
+        const Cp932Char x = Cp932CharAt(a, i);
+        const Cp932Char y = Cp932CharAt(b, j);
         if (x.codePoint != y.codePoint) return x.codePoint < y.codePoint ? -1 : 1;
         i += x.length;
         j += y.length;

@@ -14,6 +14,14 @@ std::string DecodeCp932(std::string_view bytes);
 // positive), without decoding them: texts that sort alike as UTF-8 sort alike as bytes here.
 int CompareCp932AsText(std::string_view a, std::string_view b);
 
+// The character at bytes[i] as the decoder and CompareCp932AsText read it: its code point
+// (always below U+FFFF) and its length in bytes. i must be inside bytes.
+struct Cp932Char {
+    char32_t codePoint;
+    size_t length;
+};
+Cp932Char Cp932CharAt(std::string_view bytes, size_t i);
+
 // Characters that CP932 cannot hold become "?".
 std::string EncodeCp932(std::string_view utf8);
 // The same, appended to out.

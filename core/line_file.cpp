@@ -491,8 +491,13 @@ FileResult WriteFileAtomic(const std::string& path, const WritePieces& produce)
     const int fd = OpenTemporaryBeside(target.path, temp);
     if (fd < 0) return Failure(path, errno);
     int error = 0;
+    // A long rewrite asks the disk to start writing as it goes, so that the sync at its end
+    // has little left to wait for.
+    long long written = 0, started = 0;
     const auto write = [&](std::string_view bytes) {
         if (error == 0 && !WriteAll(fd, bytes)) error = errno;
+        written += static_cast<long long>(bytes.size());
+        if (error == 0) StartWriteBack(fd, started, written);
         return error == 0;
     };
     if ((!produce(write) || SyncFile(fd) != 0) && error == 0) error = errno != 0 ? errno : EIO;

@@ -103,9 +103,12 @@ ScheduleContent ParseFile(const std::shared_ptr<const FileBytes>& file)
     return content;
 }
 
-bool TextLess(std::string_view a, std::string_view b)
+// By text, and records that read alike (the two codes of one character) by their bytes, so
+// that a record is never taken for another one that only reads like it.
+bool TextThenBytesLess(std::string_view a, std::string_view b)
 {
-    return CompareCp932AsText(a, b) < 0;
+    const int order = CompareCp932AsText(a, b);
+    return order != 0 ? order < 0 : a < b;
 }
 
 std::vector<std::string_view> SortedFileBytes(const ScheduleList& list)
@@ -113,7 +116,7 @@ std::vector<std::string_view> SortedFileBytes(const ScheduleList& list)
     std::vector<std::string_view> bytes;
     bytes.reserve(list.size());
     for (size_t row = 0; row < list.size(); ++row) bytes.push_back(list.FileBytes(row));
-    std::sort(bytes.begin(), bytes.end(), TextLess);
+    std::sort(bytes.begin(), bytes.end(), TextThenBytesLess);
     return bytes;
 }
 
@@ -124,7 +127,7 @@ std::vector<std::string_view> AddedRecords(const ScheduleList& loaded, const Sch
     const std::vector<std::string_view> now = SortedFileBytes(current);
     std::vector<std::string_view> added;
     std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(added),
-                        TextLess);
+                        TextThenBytesLess);
     return added;
 }
 
@@ -195,14 +198,11 @@ FileResult AppendAppointment(const std::string& path, const std::string& record,
 
 namespace {
 
-// Calls visit(list, row) for every record a rewrite writes and marker(text) for every
-// marker, in order.
-template <typename Visit, typename Marker>
-void ForEachFileLine(const ScheduleContent& content, Visit&& visit, Marker&& marker)
+// Calls records(list) for every list a rewrite writes and marker(text) for every marker, in
+// order.
+template <typename Records, typename Marker>
+void ForEachFileLine(const ScheduleContent& content, Records&& records, Marker&& marker)
 {
-    auto records = [&](const ScheduleList& list) {
-        for (size_t row = 0; row < list.size(); ++row) visit(list, row);
-    };
     auto anniversaries = [&] {
         if (content.anniversaries.empty()) return;
         marker(kAnniversaryMarker);
@@ -232,11 +232,11 @@ FileResult WriteSchedule(const std::string& path, const ScheduleContent& content
         };
         ForEachFileLine(
             content,
-            [&](const ScheduleList& list, size_t row) {
-                const size_t before = bytes.size();
-                list.AppendCp932(row, bytes);
-                if (bytes.size() > before) bytes += "\r\n";
-                flushFull();
+            [&](const ScheduleList& list) {
+                for (size_t row = 0; row < list.size();) {
+                    row = list.AppendLinesCp932(row, bytes, kPiece);
+                    flushFull();
+                }
             },
             [&](const char* marker) {
                 AppendCp932(marker, bytes);
@@ -319,9 +319,11 @@ std::vector<std::string> ScheduleFileLines(const ScheduleContent& content)
     std::vector<std::string> lines;
     ForEachFileLine(
         content,
-        [&](const ScheduleList& list, size_t row) {
-            std::string text = list.Text(row);
-            if (!text.empty()) lines.push_back(std::move(text));
+        [&](const ScheduleList& list) {
+            for (size_t row = 0; row < list.size(); ++row) {
+                std::string text = list.Text(row);
+                if (!text.empty()) lines.push_back(std::move(text));
+            }
         },
         [&](const char* marker) { lines.emplace_back(marker); });
     return lines;

@@ -1,9 +1,13 @@
 #include "schedule/schedule_list.h"
 
 #include <algorithm>
-#include <thread>
+#include <cstring>
+#include <memory>
+#include <span>
 
 #include "core/cp932.h"
+#include "core/cp932_sort.h"
+#include "core/file_parts.h"
 
 ScheduleList::ScheduleList(const std::vector<std::string>& texts)
 {
@@ -50,6 +54,20 @@ void ScheduleList::AppendCp932(size_t row, std::string& out) const
     } else {
         out += Bytes(record);
     }
+}
+
+size_t ScheduleList::AppendLinesCp932(size_t row, std::string& out, size_t limit) const
+{
+    // A sorted list reads the file in no order: each record is fetched into the cache a few
+    // rows ahead, so that the waits for memory overlap.
+    constexpr size_t kAhead = 16;
+    for (; row < records_.size() && out.size() < limit; ++row) {
+        if (row + kAhead < records_.size()) __builtin_prefetch(Bytes(records_[row + kAhead]).data());
+        const size_t before = out.size();
+        AppendCp932(row, out);
+        if (out.size() > before) out += "\r\n";
+    }
+    return row;
 }
 
 size_t ScheduleList::Cp932SizeBound() const
@@ -125,62 +143,29 @@ void ScheduleList::Remove(size_t row)
     if (row < records_.size()) records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
-namespace {
-
-// The first 16 bytes of a record as two numbers that sort as the record's text does, so that
-// most comparisons of a sort are made without reaching into the file: ASCII bytes stand for
-// themselves (they decode to themselves), a record that ends is padded with 0 (a shorter
-// text sorts first), and from the first other byte on with 0xFF (other characters sort after
-// ASCII). Records with equal keys are compared whole.
-struct SortKey {
-    std::uint64_t high = 0, low = 0;
-    auto operator<=>(const SortKey&) const = default;
-};
-
-SortKey KeyOf(std::string_view bytes)
-{
-    std::uint64_t words[2] = {0, 0};
-    std::uint64_t pad = 0;
-    for (size_t i = 0; i < 16; ++i) {
-        std::uint64_t byte = pad;
-        if (pad == 0 && i < bytes.size()) {
-            byte = static_cast<unsigned char>(bytes[i]);
-            if (byte >= 0x80) byte = pad = 0xFF;
-        }
-        words[i / 8] = words[i / 8] << 8 | byte;
-    }
-    return {words[0], words[1]};
-}
-
-}  // namespace
-
 void ScheduleList::Sort()
 {
-    struct Keyed {
-        SortKey key;
-        Record record;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(records_.size());
-    for (const Record& record : records_) keyed.push_back({KeyOf(Bytes(record)), record});
-    const auto less = [this](const Keyed& a, const Keyed& b) {
-        return a.key != b.key ? a.key < b.key : Less(a.record, b.record);
-    };
-    // A long list is sorted in two halves at once, merged straight back into the list: no
-    // second copy of the keys is needed.
-    if (keyed.size() < 100000 || std::thread::hardware_concurrency() < 2) {
-        std::sort(keyed.begin(), keyed.end(), less);
-        std::transform(keyed.begin(), keyed.end(), records_.begin(), [](const Keyed& k) { return k.record; });
+    // Typed texts are UTF-8 and appear only after edits; a list holding one is sorted
+    // comparison by comparison.
+    const auto typed = [](const Record& record) { return record.kind == kTyped; };
+    if (std::any_of(records_.begin(), records_.end(), typed)) {
+        std::stable_sort(records_.begin(), records_.end(),
+                         [this](const Record& a, const Record& b) { return Less(a, b); });
         return;
     }
-    const auto middle = keyed.begin() + static_cast<std::ptrdiff_t>(keyed.size() / 2);
-    {
-        std::jthread firstHalf([&] { std::sort(keyed.begin(), middle, less); });
-        std::sort(middle, keyed.end(), less);
-    }
-    auto out = records_.begin();
-    auto a = keyed.begin(), b = middle;
-    while (a != middle && b != keyed.end()) *out++ = (less(*b, *a) ? *b++ : *a++).record;
-    for (; a != middle; ++a) *out++ = a->record;
-    for (; b != keyed.end(); ++b) *out++ = b->record;
+    if (records_.empty()) return;
+    // Room the sort writes first: its pages are faulted in by the sort's threads.
+    const size_t bytes = records_.size() * sizeof(Cp932SortItem);
+    const auto release = [bytes](Cp932SortItem* block) { FreeLarge(block, bytes); };
+    const std::unique_ptr<Cp932SortItem[], decltype(release)> room(
+        static_cast<Cp932SortItem*>(AllocateLarge(bytes)), release);
+    const std::span<Cp932SortItem> items(room.get(), records_.size());
+    SortAsCp932Text(
+        items, [this](std::uint32_t row) { return Bytes(records_[row]); }, std::min(UsableProcessors(), 8));
+    // The records are put in their new order through the items' keys, which the sort no
+    // longer needs, so that no second list of records is made.
+    static_assert(sizeof(Record) == sizeof(Cp932SortItem::high));
+    for (Cp932SortItem& item : items) std::memcpy(&item.high, &records_[item.row], sizeof(Record));
+    for (size_t row = 0; row < items.size(); ++row)
+        std::memcpy(&records_[row], &items[row].high, sizeof(Record));
 }

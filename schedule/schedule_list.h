@@ -30,6 +30,9 @@ public:
     std::vector<std::string> TypedTexts() const;
     // Appends the record's CP932 bytes to out.
     void AppendCp932(size_t row, std::string& out) const;
+    // Appends the CP932 bytes of the rows from `row` on, each but an empty one followed by a
+    // line end, until out holds `limit` bytes or more or the list ends; returns the next row.
+    size_t AppendLinesCp932(size_t row, std::string& out, size_t limit) const;
     // An upper bound of the bytes AppendCp932 gives for the whole list.
     size_t Cp932SizeBound() const;
 
@@ -59,7 +62,7 @@ public:
         std::erase_if(records_, [&](const Record& record) { return condition(TextOf(record)); });
     }
 
-    // Sorts by text (the order of first dates).
+    // Sorts by text (the order of first dates); equal texts keep their order.
     void Sort();
     // The CP932 bytes of the records read from the file; empty for typed ones.
     std::string_view FileBytes(size_t row) const;

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "address/address_list.h"
@@ -145,4 +146,114 @@ TEST_F(RecordBlocksTest, ScansOfAFileCutShortMeanwhileReportAFailedRead)
     EXPECT_TRUE(scan.readFailed);
     EXPECT_LE(listed.size(), 300u);
     EXPECT_EQ(current, static_cast<std::int32_t>(listed.size()) + 1);
+}
+
+TEST_F(RecordBlocksTest, ASearchInPartsFindsWhatOneScanFinds)
+{
+    // Four parts of four windows and some records over; the needles lie at the windows' edges,
+    // where the parts begin and end.
+    const std::int64_t count = 16 * kWindowRecords + 1000;
+    const std::string live = RecordBytes(NamedFields("name")),
+                      deleted = RecordBytes(NamedFields("name"), true);
+    std::string base;
+    base.reserve(static_cast<size_t>(count) * kRecordSize + 100);
+    for (std::int64_t i = 0; i < count; ++i) base += live;
+    const auto place = [](std::string& bytes, std::int64_t record) {
+        bytes.replace(static_cast<size_t>(record - 1) * kRecordSize + 20, 6, "needle");
+    };
+    const struct {
+        std::vector<std::int64_t> needles, deletedNeedles;
+        std::int32_t from;
+        size_t tail;  // bytes of a partial record at the end
+        SearchResult::Status status;
+        std::int32_t recordNo;
+    } cases[] = {
+        {{}, {}, 1, 0, SearchResult::NotFound, static_cast<std::int32_t>(count)},
+        {{5, 9 * kWindowRecords}, {}, 1, 0, SearchResult::Found, 5},
+        {{4 * kWindowRecords}, {}, 1, 0, SearchResult::Found, 4 * kWindowRecords},
+        {{4 * kWindowRecords + 1, 12 * kWindowRecords + 1},
+         {},
+         1,
+         0,
+         SearchResult::Found,
+         4 * kWindowRecords + 1},
+        {{count}, {8 * kWindowRecords + 1}, 1, 0, SearchResult::Found, static_cast<std::int32_t>(count)},
+        {{100, 12 * kWindowRecords}, {}, 101, 0, SearchResult::Found, 12 * kWindowRecords},
+        {{}, {}, 1, 100, SearchResult::ReadError, static_cast<std::int32_t>(count)},
+        {{12 * kWindowRecords + 7}, {}, 1, 100, SearchResult::Found, 12 * kWindowRecords + 7},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = base;
+        for (const std::int64_t record : c.needles) place(bytes, record);
+        for (const std::int64_t record : c.deletedNeedles) {
+            bytes.replace(static_cast<size_t>(record - 1) * kRecordSize, kRecordSize, deleted);
+            place(bytes, record);
+        }
+        bytes.append(c.tail, 'x');
+        WriteBytes("JYUSHO.DAT", bytes);
+        AddressFile file;
+        ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+        for (const int parts : {1, 2, 4}) {
+            SCOPED_TRACE(std::to_string(c.recordNo) + " in " + std::to_string(parts) + " parts");
+            const SearchResult found = FindTextInParts(file, "needle", c.from, {}, parts);
+            EXPECT_EQ(found.status, c.status);
+            EXPECT_EQ(found.recordNo, c.recordNo);
+        }
+    }
+}
+
+TEST_F(RecordBlocksTest, ASearchInPartsStopsWhereItIsAskedTo)
+{
+    // The first report comes after the first block; the parts after it are stopped too.
+    WriteBytes("JYUSHO.DAT", RandomRecords(16 * kWindowRecords));
+    AddressFile file;
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    std::vector<std::int64_t> told;
+    const SearchResult found = FindTextInParts(
+        file, "not in random bytes at all", 1,
+        [&](std::int64_t at) {
+            told.push_back(at);
+            return false;
+        },
+        4);
+    EXPECT_EQ(found.status, SearchResult::Stopped);
+    EXPECT_EQ(found.recordNo, 256);
+    EXPECT_EQ(told, std::vector<std::int64_t>{256});
+}
+
+TEST_F(RecordBlocksTest, AListPagedInPartsShowsThePagesOfOneScan)
+{
+    // Matches spread thinly, then crowded where the parts meet, so that pages fill in the
+    // first part, across a part's end and inside a later part.
+    const std::int64_t count = 16 * kWindowRecords + 1000;
+    const std::string other = RecordBytes(NamedFields("name")), match = RecordBytes(NamedFields("match"));
+    std::mt19937 random(11);
+    std::string base;
+    base.reserve(static_cast<size_t>(count) * kRecordSize + 100);
+    for (std::int64_t i = 1; i <= count; ++i) {
+        const bool crowded = i % (4 * kWindowRecords) > 4 * kWindowRecords - 200 ||
+                             (i > 8 * kWindowRecords && i < 8 * kWindowRecords + 700);
+        base += crowded || random() % 1000 == 0 ? match : other;
+    }
+    const SelectionConditions conditions = SelectionConditions::FromTexts("", "", "", "", "match", "");
+    for (const size_t tail : {size_t{0}, size_t{100}}) {
+        WriteBytes("JYUSHO.DAT", base + std::string(tail, 'x'));
+        AddressFile file;
+        ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+        const auto pages = [&](int parts) {
+            std::vector<std::tuple<std::vector<std::int32_t>, bool, bool, std::int32_t>> seen;
+            for (std::int32_t current = 0; seen.size() < 100;) {
+                const ListPage page = FillListPageInParts(file, conditions, current, {}, parts);
+                EXPECT_EQ(page.lines.size(), page.LineRecordNo.size());
+                seen.emplace_back(page.LineRecordNo, page.more, page.readFailed, current);
+                if (!page.more) break;
+            }
+            return seen;
+        };
+        const auto single = pages(1);
+        EXPECT_GT(single.size(), 4u);
+        EXPECT_EQ(std::get<2>(single.back()), tail > 0);
+        EXPECT_EQ(pages(2), single) << tail;
+        EXPECT_EQ(pages(4), single) << tail;
+    }
 }

@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
+#include "core/cp932.h"
 #include "schedule/schedule_line.h"
 #include "tests/support/test_world.h"
 
@@ -71,6 +74,39 @@ TEST_F(ScheduleFileTest, RewriteWritesOneMarkerPerSectionAndSkipsEmptyRecords)
     ASSERT_TRUE(SaveSchedule("S", LoadSchedule("S").source, content));
     EXPECT_EQ(ReadCp932Lines("S"),
               (Lines{kAppointmentMarker, "1999/01/01 a", "1999/02/01 b", kXdayMarker, "2000/01/01 x"}));
+}
+
+TEST_F(ScheduleFileTest, RewriteOfALargeFileWritesEachSectionAsAStableSortOfItsTexts)
+{
+    // Enough records for the sort to split them among threads, with equal texts in different
+    // bytes (the two codes of "∵"), repeated records and bytes that decode to U+FFFD.
+    std::mt19937 random(5);
+    const std::vector<std::string> pieces = {"1999/0",   "1",        "2",        "~",    " ",
+                                             "\x81\xE6", "\x87\x9A", "\x91\xE6", "\xB1", "\x80"};
+    std::vector<std::string> sections[2];
+    std::string file;
+    for (int section = 0; section < 2; ++section) {
+        file += EncodeCp932(section == 0 ? kAppointmentMarker : kXdayMarker) + "\r\n";
+        for (int i = 0; i < 70000; ++i) {
+            std::string record = "2000";
+            for (size_t n = random() % 12; n > 0; --n) record += pieces[random() % pieces.size()];
+            sections[section].push_back(record);
+            file += record + "\r\n";
+        }
+    }
+    WriteBytes("S", file);
+    ScheduleContent content = LoadSchedule("S");
+    SortScheduleLists(content);
+    ASSERT_TRUE(SaveSchedule("S", content.source, content));
+    std::string expected;
+    for (int section = 0; section < 2; ++section) {
+        std::stable_sort(
+            sections[section].begin(), sections[section].end(),
+            [](const std::string& a, const std::string& b) { return CompareCp932AsText(a, b) < 0; });
+        expected += EncodeCp932(section == 0 ? kAppointmentMarker : kXdayMarker) + "\r\n";
+        for (const std::string& record : sections[section]) expected += record + "\r\n";
+    }
+    EXPECT_TRUE(ReadBytes("S") == expected);
 }
 
 TEST_F(ScheduleFileTest, EmptyListsWriteTheTwoMarkers)
@@ -194,6 +230,19 @@ TEST_F(ScheduleFileTest, LinesAddedMeanwhileInOtherWaysSurviveToo)
         ASSERT_TRUE(SaveSchedule("S", loaded.source, loaded));
         EXPECT_EQ(ReadCp932Lines("S"), c.expected);
     }
+}
+
+TEST_F(ScheduleFileTest, ALineAddedMeanwhileInAnotherCodeOfTheSameTextIsKeptAsItsBytes)
+{
+    // The two codes of "∵" (0x81E6, 0x879A) decode alike: a line added in the other code is a
+    // line of its own, written back as its bytes.
+    WriteBytes("S", "1999/01/01 \x81\xE6\r\n");
+    const ScheduleContent loaded = LoadSchedule("S");
+    WriteBytes("S", "1999/01/01 \x87\x9A\r\n1999/01/01 \x81\xE6\r\n");
+    ASSERT_TRUE(SaveSchedule("S", loaded.source, loaded));
+    EXPECT_EQ(ReadBytes("S"), EncodeCp932(kAppointmentMarker) +
+                                  "\r\n1999/01/01 \x81\xE6\r\n1999/01/01 \x87\x9A\r\n" +
+                                  EncodeCp932(kXdayMarker) + "\r\n");
 }
 
 TEST_F(ScheduleFileTest, NothingBeyondTheOldLimitsIsDropped)
