@@ -160,8 +160,8 @@ void WriteInOrder(const CsvParts& parts, PieceRing<ImportPiece>& pieces, RecordA
         const long long from = next->from;
         // Read again with the parts after it, twice as many each time, so that a value of long
         // lines costs few readings.
-        for (int more = 1; piece->cut && !piece->last && !piece->readFailed; more *= 2) {
-            for (int i = 0; i < more && !next->last; ++i) {
+        for (std::int64_t more = 1; piece->cut && !piece->last && !piece->readFailed; more *= 2) {
+            for (std::int64_t i = 0; i < more && !next->last; ++i) {
                 pieces.Release();
                 if (!(next = pieces.Next())) return;
             }
