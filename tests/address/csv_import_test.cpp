@@ -139,7 +139,7 @@ void ExpectSameFit(const CsvFitCheck& got, const CsvFitCheck& expected)
     EXPECT_EQ(got.shown, expected.shown);
 }
 
-// The plain import: from the file's start, a record at a time, on the calling thread.
+// The plain import: from the file's start, a record at a time, in the order of the file.
 BatchResult PlainImport(AddressFile& file, const std::string& path, const ProgressFunction& progress,
                         CsvEncoding encoding, const CsvLayout* layout)
 {
