@@ -21,7 +21,7 @@ namespace {
 struct ImportPiece {
     LineBuffer records;          // the new records, kRecordSize bytes each
     std::int64_t read = 0;       // the CSV records read, each one line of the progress
-    long long from = 0, to = 0;  // the part of the file
+    long long from = 0, to = 0;  // the part of the file; from -1: the part is empty
     bool skippedFirst = false;   // the first record read gave no record (the header row)
     bool last = false;           // the part reads on to the file's end
     bool cut = false;            // its last record goes on in the next part
@@ -36,8 +36,9 @@ struct ImportPiece {
     }
 };
 
-// The parts of the file: part n from the line start at or after n * partBytes (the first
-// from 0) up to the next part's start, the last one on to the file's end.
+// The parts of the file: part n from the first line start in its share, the bytes from
+// n * partBytes on (the first part from 0), up to the next part's start, the last one on to the
+// file's end. A part whose share holds no line start (it lies inside a long line) is empty.
 struct CsvParts {
     int fd;
     long long partBytes;
@@ -47,17 +48,25 @@ struct CsvParts {
 
     static constexpr long long kToTheEnd = std::numeric_limits<long long>::max();
 
+    // -1 for an empty part. Where a read fails, the part before reads on and meets the failure
+    // itself.
     long long Start(std::int64_t number) const
     {
         if (number == 0) return 0;
-        const long long start = number < count ? NextLineStart(fd, number * partBytes) : kToTheEnd;
-        // Where a read fails, the part before reads on and meets the failure itself.
-        return start < 0 ? kToTheEnd : start;
+        return NextLineStart(fd, number * partBytes, (number + 1) * partBytes);
     }
 
     void Make(std::int64_t number, ImportPiece& piece) const
     {
-        Read(Start(number), Start(number + 1), piece);
+        const long long from = Start(number);
+        if (from < 0) {
+            piece.from = -1;
+            return;
+        }
+        long long to = kToTheEnd;
+        for (std::int64_t next = number + 1; next < count && to == kToTheEnd; ++next)
+            if (const long long start = Start(next); start >= 0) to = start;
+        Read(from, to, piece);
     }
 
     // The records of the bytes from `from` up to `to`, which must start at a record's start.
@@ -159,9 +168,9 @@ void WriteInOrder(const CsvParts& parts, PieceRing<ImportPiece>& pieces, RecordA
         const ImportPiece* piece = next;
         const long long from = next->from;
         // Read again with the parts after it, twice as many each time, so that a value of long
-        // lines costs few readings.
+        // lines costs few readings; an empty part ends nothing.
         for (std::int64_t more = 1; piece->cut && !piece->last && !piece->readFailed; more *= 2) {
-            for (std::int64_t i = 0; i < more && !next->last; ++i) {
+            for (std::int64_t i = 0; (i < more || next->from < 0) && !next->last; ++i) {
                 pieces.Release();
                 if (!(next = pieces.Next())) return;
             }

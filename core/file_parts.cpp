@@ -72,13 +72,13 @@ ssize_t ReadAt(int fd, char* out, size_t size, long long at)
 
 }  // namespace
 
-long long NextLineStart(int fd, long long from)
+long long NextLineStart(int fd, long long from, long long until)
 {
     char bytes[1024];  // lines are short: most often one read finds the end
-    for (long long at = from;;) {
-        const ssize_t n = ReadAt(fd, bytes, sizeof bytes, at);
-        if (n < 0) return -1;
-        if (n == 0) return at;
+    for (long long at = from; at < until;) {
+        const auto wanted = static_cast<size_t>(std::min<long long>(sizeof bytes, until - at));
+        const ssize_t n = ReadAt(fd, bytes, wanted, at);
+        if (n <= 0) return -1;
         const std::string_view read(bytes, static_cast<size_t>(n));
         const size_t end = read.find_first_of("\r\n");
         if (end == std::string_view::npos) {
@@ -98,6 +98,7 @@ long long NextLineStart(int fd, long long from)
         }
         return next == '\n' ? after + 1 : after;
     }
+    return -1;
 }
 
 void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read)

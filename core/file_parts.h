@@ -30,9 +30,10 @@ struct FilePart {
 // first line feed from its share of the file on, where there is one near it.
 std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts);
 
-// Where the next line starts in an open file: after the first line end (LF, CR LF or CR) at or
-// after `from`; the file's end when there is none, -1 when a read fails.
-long long NextLineStart(int fd, long long from);
+// Where a line starts in an open file after a line end (LF, CR LF or CR) from `from` on and
+// before `until`; -1 when there is none there (or a read fails). Each part of a file looks in
+// its own share only, so that one long line costs a look at each byte once.
+long long NextLineStart(int fd, long long from, long long until);
 
 // Calls read(index) for each part, on the calling thread and on threads of their own (one for
 // each processor the program may use, at most one for each part); returns when all are done.

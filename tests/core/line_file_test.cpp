@@ -167,8 +167,9 @@ TEST(NonEmptyLinesTest, GivesTheLinesOfForEachLineLessTheEmptyOnes)
     }
 }
 
-// A file cut into parts where NextLineStart says, each part read by its own reader from one
-// open file, gives the lines of the whole, whatever line ends meet at the cuts.
+// A file cut into parts where NextLineStart finds line starts in shares of it, each part read by
+// its own reader from one open file, gives the lines of the whole, whatever line ends meet at
+// the cuts.
 TEST_F(LineFileTest, PartsFromTheNextLineStartsGiveTheLinesOfTheWhole)
 {
     std::mt19937 random(31);
@@ -176,23 +177,29 @@ TEST_F(LineFileTest, PartsFromTheNextLineStartsGiveTheLinesOfTheWhole)
     for (int round = 0; round < 20; ++round) {
         std::string bytes;
         for (int i = 0; i < 200; ++i) bytes += pieces[random() % std::size(pieces)];
+        if (round == 0) bytes = std::string(5000, 'x') + "\r\n" + bytes;  // a line over many shares
         WriteBytes("parts.txt", bytes);
         const int fd = ::open("parts.txt", O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
-        for (const long long step : {1LL, 3LL, 17LL, 1000LL}) {
+        const auto size = static_cast<long long>(bytes.size());
+        for (const long long share : {1LL, 3LL, 17LL, 1000LL}) {
+            std::vector<long long> starts = {0};
+            for (long long from = share; from < size; from += share) {
+                const long long start = NextLineStart(fd, from, from + share);
+                if (start < 0) continue;
+                ASSERT_GT(start, from);
+                ASSERT_TRUE(bytes[start - 1] == '\n' || (bytes[start - 1] == '\r' && bytes[start] != '\n'));
+                ASSERT_GE(start, starts.back());
+                starts.push_back(start);
+            }
+            starts.push_back(size);
             std::vector<std::string> lines;
-            for (long long from = 0, at = 0; from < static_cast<long long>(bytes.size());) {
-                at = std::min(std::max(at + step, from), static_cast<long long>(bytes.size()));
-                const long long to = NextLineStart(fd, at);
-                ASSERT_GE(to, from);
-                ASSERT_TRUE(to == static_cast<long long>(bytes.size()) || bytes[to - 1] == '\n' ||
-                            (bytes[to - 1] == '\r' && bytes[to] != '\n'));
-                LineReader part(fd, from, to);
+            for (size_t i = 0; i + 1 < starts.size(); ++i) {
+                LineReader part(fd, starts[i], starts[i + 1]);
                 std::string line;
                 while (part.Next(line) == LineRead::Line) lines.push_back(line);
-                from = to;
             }
-            EXPECT_EQ(lines, SplitLines(bytes)) << "step " << step;
+            EXPECT_EQ(lines, SplitLines(bytes)) << "shares of " << share;
         }
         ::close(fd);
     }
