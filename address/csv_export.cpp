@@ -140,7 +140,7 @@ BatchResult ExportCsv(const AddressFile& file, const std::string& csvPath, int c
         return result;
     }
     ProgressThrottle report(progress);
-    ExportPieceRing pieces;
+    ExportPieceRing pieces(kExportPieces);
     {
         // Progress is told, and the file written, on the calling thread only.
         std::array<std::jthread, kMakers> makers;  // joined after the stop

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <string_view>
+
+#include "core/piece_ring.h"
 
 // The CSV export reads and formats its records on two threads of its own while the calling
 // thread writes the lines, so that reading and formatting overlap with the kernel's copying of
@@ -53,39 +51,7 @@ struct alignas(64) ExportPiece {
     }
 };
 
-// Hands the pieces, numbered in the order of the records, from the threads that make them to
-// the thread that writes them, in that order, and back again to be filled anew. A maker takes
-// the next number when it is free, so a slow piece holds up only itself; at most kPieces are
-// made or waiting at a time, so the memory stays the same however long the file.
-class ExportPieceRing {
-public:
-    static constexpr int kPieces = 4;
-
-    // For a maker: the piece to fill and its number, waiting until its place is free; nullptr
-    // once stopped.
-    ExportPiece* Claim(std::int64_t& number);
-    void Filled(std::int64_t number);
-    bool Stopped();
-
-    // For the writer: the next piece in order, waiting until it is made (nullptr when a maker
-    // failed); then its place back.
-    ExportPiece* Next();
-    void Release();
-    // The writer stopped: Claim returns nullptr from now on.
-    void Stop();
-
-    // A maker failed with an exception: the export stops, and the writer's thread throws it.
-    void Fail(std::exception_ptr error);
-    std::exception_ptr Error();
-
-private:
-    std::mutex mutex_;
-    std::condition_variable placeFreed_;   // makers wait on it
-    std::condition_variable pieceFilled_;  // the writer waits on it
-    std::array<ExportPiece, kPieces> pieces_;
-    std::array<bool, kPieces> filled_{};
-    std::int64_t claimed_ = 0;   // numbers handed to makers
-    std::int64_t released_ = 0;  // pieces written and given back
-    bool stopped_ = false;
-    std::exception_ptr error_;
-};
+// The pieces go from the threads that make them to the thread that writes them in the order
+// of their records; at most this many are made or waiting at a time.
+inline constexpr size_t kExportPieces = 4;
+using ExportPieceRing = PieceRing<ExportPiece>;

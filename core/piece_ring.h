@@ -82,6 +82,11 @@ public:
         for (std::condition_variable& freed : placeFreed_) freed.notify_all();
         pieceFilled_.notify_all();
     }
+    bool Stopped()
+    {
+        const std::lock_guard lock(mutex_);
+        return stopped_;
+    }
     std::exception_ptr Error()
     {
         const std::lock_guard lock(mutex_);
