@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <thread>
 #include <vector>
 
 #include "address/progress.h"
@@ -219,12 +218,13 @@ ListPage FillListPageInParts(const AddressFile& file, const SelectionConditions&
         std::vector<std::pair<std::int32_t, AddressRecord>> matches;
         RangeEnd end;
     };
-    const size_t count = starts.size() - 1;
-    std::vector<Kept> kept(count);
-    std::atomic<bool> decided{false};
-    std::vector<std::thread> others;
-    for (size_t i = 1; i < count; ++i)
-        others.emplace_back([&, i] {
+    std::vector<Kept> kept(starts.size() - 1);
+    std::atomic<bool> done{false};
+    RangeEnd end;
+    const auto goesOn = [&end] { return !end.ended && !end.readFailed && !end.stopped; };
+    ScanPartsInOrder(
+        kept.size(),
+        [&](size_t i) {
             Kept& mine = kept[i];
             mine.end = ScanRange(
                 file, conditions, starts[i], starts[i + 1],
@@ -233,24 +233,24 @@ ListPage FillListPageInParts(const AddressFile& file, const SelectionConditions&
                     std::copy_n(record.data(), kRecordSize, mine.matches.back().second.data());
                     return mine.matches.size() < static_cast<size_t>(kPageLines);
                 },
-                [&](std::int64_t) { return !decided.load(); });
-        });
-    RangeEnd end = ScanRange(file, conditions, first, starts[1], take, report);
-    for (size_t i = 1; i < count && !end.ended && !end.readFailed && !end.stopped; ++i) {
-        others[i - 1].join();
-        for (const auto& [number, record] : kept[i].matches)
-            if (!take(number, {record.data(), record.size()})) {
-                end.ended = true;
-                end.next = number;
-                break;
-            }
-        if (end.ended) break;
-        end = kept[i].end;
-        if (!end.readFailed && !report(end.next - 1)) end.stopped = true;
-    }
-    decided.store(true);
-    for (std::thread& other : others)
-        if (other.joinable()) other.join();
+                [&](std::int64_t) { return !done.load(); });
+        },
+        [&] {
+            end = ScanRange(file, conditions, first, starts[1], take, report);
+            return goesOn();
+        },
+        [&](size_t i) {
+            for (const auto& [number, record] : kept[i].matches)
+                if (!take(number, {record.data(), record.size()})) {
+                    end.ended = true;
+                    end.next = number;
+                    return false;
+                }
+            end = kept[i].end;
+            if (!end.readFailed && !report(end.next - 1)) end.stopped = true;
+            return goesOn();
+        },
+        done);
     page.readFailed = end.readFailed;
     current = RecordNumber(end.next);
     return page;

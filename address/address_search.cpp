@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "address/record_blocks.h"
@@ -151,32 +150,32 @@ SearchResult FindTextInParts(const AddressFile& file, std::string_view cp932Need
     // and tells the progress; a part stops early once an earlier one has decided the search
     // (found a record, or failed) or the search is stopped. The parts' results are then taken
     // in the file's order, as one scan from the start would have met them.
-    const size_t count = starts.size() - 1;
-    std::vector<SearchResult> results(count);
-    std::atomic<size_t> decided{count};
-    std::atomic<bool> stopped{false};
-    std::vector<std::thread> others;
-    for (size_t i = 1; i < count; ++i)
-        others.emplace_back([&, i] {
+    std::vector<SearchResult> results(starts.size() - 1);
+    std::atomic<size_t> decided{results.size()};
+    std::atomic<bool> done{false};
+    const auto decides = [](const SearchResult& r) {
+        return r.status == SearchResult::Found || r.status == SearchResult::ReadError;
+    };
+    ScanPartsInOrder(
+        results.size(),
+        [&](size_t i) {
             results[i] = ScanRecords(file, cp932Needle, starts[i], starts[i + 1],
-                                     [&](std::int64_t) { return !stopped.load() && decided.load() > i; });
-            if (results[i].status == SearchResult::Found || results[i].status == SearchResult::ReadError)
+                                     [&](std::int64_t) { return !done.load() && decided.load() > i; });
+            if (decides(results[i]))
                 for (size_t was = decided.load(); i < was && !decided.compare_exchange_weak(was, i);) {
                 }
-        });
-    for (size_t i = 0; i < count; ++i) {
-        if (i == 0)
-            results[0] = ScanRecords(file, cp932Needle, starts[0], starts[1], report);
-        else
-            others[i - 1].join();
-        result = results[i];
-        if (i > 0 && result.status == SearchResult::NotFound && !report(result.recordNo))
-            result.status = SearchResult::Stopped;
-        if (result.status != SearchResult::NotFound) break;
-    }
-    stopped.store(true);
-    for (std::thread& other : others)
-        if (other.joinable()) other.join();
+        },
+        [&] {
+            result = ScanRecords(file, cp932Needle, starts[0], starts[1], report);
+            return result.status == SearchResult::NotFound;
+        },
+        [&](size_t i) {
+            result = results[i];
+            if (result.status == SearchResult::NotFound && !report(result.recordNo))
+                result.status = SearchResult::Stopped;
+            return result.status == SearchResult::NotFound;
+        },
+        done);
     return result;
 }
 

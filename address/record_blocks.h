@@ -30,8 +30,6 @@ public:
     // Reads the next block; false at the end of the file or when a read fails (also at a
     // partial record at the end, and after a mapped block the file was cut short under).
     bool Next();
-    // True when the walk stopped at its end record, not at the end of the file.
-    bool AtEndRecord() const { return next_ >= end_; }
     bool Failed() const { return failed_; }
     // True when record i of the block, as read so far, was the file's. Always for copied
     // blocks; a mapped record turns into zeros where the file is cut short under it, so a

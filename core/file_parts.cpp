@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <exception>
 #include <limits>
 #include <string_view>
 #include <thread>
@@ -114,4 +115,39 @@ void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read)
     for (size_t i = 1; i < threads; ++i) others.emplace_back(work);
     work();
     for (std::thread& other : others) other.join();
+}
+
+void ScanPartsInOrder(size_t parts, const std::function<void(size_t index)>& scanLater,
+                      const std::function<bool()>& scanFirst,
+                      const std::function<bool(size_t index)>& takeLater, std::atomic<bool>& done)
+{
+    std::vector<std::exception_ptr> errors(parts);
+    std::vector<std::thread> others;
+    const auto endAll = [&] {
+        done.store(true);
+        for (std::thread& other : others)
+            if (other.joinable()) other.join();
+    };
+    try {
+        for (size_t i = 1; i < parts; ++i)
+            others.emplace_back([&, i] {
+                try {
+                    scanLater(i);
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                    done.store(true);
+                }
+            });
+        for (size_t i = 0; i < parts; ++i) {
+            if (i > 0) {
+                others[i - 1].join();
+                if (errors[i]) std::rethrow_exception(errors[i]);
+            }
+            if (!(i == 0 ? scanFirst() : takeLater(i))) break;
+        }
+    } catch (...) {
+        endAll();
+        throw;
+    }
+    endAll();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,3 +39,12 @@ long long NextLineStart(int fd, long long from, long long until);
 // Calls read(index) for each part, on the calling thread and on threads of their own (one for
 // each processor the program may use, at most one for each part); returns when all are done.
 void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read);
+
+// A scan in parts whose results count in the parts' order: scanLater(i) runs for each part
+// after the first on a thread of its own while the calling thread runs scanFirst(); then, in
+// order, takeLater(i) once part i is done, until scanFirst or a takeLater returns false. `done`
+// is set then, for later parts that watch it to stop early; returns once every thread has
+// ended. An exception from any of them ends the scan the same way and is thrown on.
+void ScanPartsInOrder(size_t parts, const std::function<void(size_t index)>& scanLater,
+                      const std::function<bool()>& scanFirst,
+                      const std::function<bool(size_t index)>& takeLater, std::atomic<bool>& done);
