@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -79,6 +80,16 @@ struct Launch {
     const char* program = TOMOKA_PROGRAM;
 };
 
+// A time zone (POSIX form) whose clock shows the hour after noon now.
+std::string MiddayZone()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    // "MID-10" is ten hours east of UTC.
+    return "MID" + std::to_string(utc.tm_hour - 12);
+}
+
 class ProgramTest : public TempDirTest {
 protected:
     // Starts the program (or a probe that drives it, with its arguments) in the current
@@ -86,6 +97,9 @@ protected:
     // makes large allocations fail.
     pid_t Start(const std::string& errors, const Launch& launch = {})
     {
+        // The greeting depends on the hour: from two to six the character sleeps and plays no
+        // voice, which several tests wait for. The program runs in a zone where it is midday.
+        const std::string midday = MiddayZone();
         const pid_t child = ::fork();
         if (child == 0) {
             if (launch.memoryLimit > 0) {
@@ -96,6 +110,7 @@ protected:
             ::dup2(out, 2);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::setenv("TZ", midday.c_str(), 1);
             for (const auto& [name, value] : launch.environment) ::setenv(name.c_str(), value.c_str(), 1);
             if (launch.holdUntilByte >= 0) {
                 char byte;
