@@ -1,9 +1,24 @@
+#include <chrono>
+#include <array>
+#include <functional>
+#include <cstdio>
+#include <sched.h>
+#include <unistd.h>
+#include <chrono>
+#include <array>
+#include <functional>
+#include <cstdio>
+#include <sched.h>
+#include <unistd.h>
 #include "address/csv_encoding.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "address/csv_part_fit.h"
+#include "address/csv_records.h"
 #include "core/cp932.h"
 #include "core/file_parts.h"
 #include "core/line_file.h"
@@ -53,11 +68,22 @@ struct PartCheck {
             notUtf8.Add(lines);
     }
 
-    void Read(LineReader& reader)
+    // Clearly UTF-8 so far: a few lines of CP932 text may read as UTF-8 by chance.
+    bool ClearlyUtf8() const { return bom || utf8Lines > 2 * notUtf8.count + 8; }
+
+    // Reads the part's records, checking each line as it comes. Read as CP932 in the address
+    // book's own columns, the records go into fit, unless the part turns out to be UTF-8,
+    // where that fit is of no use: then fit is emptied.
+    void Read(CsvRecordReader& reader, std::optional<CsvPartFit>& fit)
     {
-        std::string_view line;
+        reader.SeeEachLine([this](std::string_view line) { Line(line); });
+        std::string_view record;
         LineRead read;
-        while ((read = reader.Next(line)) == LineRead::Line) Line(line);
+        while ((read = reader.Next(record)) == LineRead::Line) {
+            if (fit && ClearlyUtf8()) fit.reset();
+            if (fit) fit->Take(record, reader);
+        }
+        if (fit) fit->End(reader, read);
         // A part that cannot be opened again (the file was replaced meanwhile) is not read.
         readFailed = read == LineRead::Error || !reader.IsOpen();
     }
@@ -79,31 +105,52 @@ struct PartCheck {
 
 }  // namespace
 
-CsvEncodingCheck CheckCsvEncoding(const std::string& path)
+CsvEncodingCheck CheckCsvEncodingInParts(const std::string& path, int parts, int threads)
 {
     CsvEncodingCheck check;
-    LineReader whole(path);
-    if (!whole.IsOpen()) return check;
+    const FileInParts file(path, parts);
+    if (!file.Opened()) return check;
     check.opened = true;
-    const long long size = FileSize(path);
-    const int parts = PartsFor(size);
-    const std::vector<FilePart> split =
-        parts > 1 ? SplitAtLines(path, size, parts) : std::vector<FilePart>(1);
+    const std::vector<FilePart>& split = file.Split();
     // The lines of each part are their own, so the parts are checked side by side and each
     // one's findings are counted on after those before it.
     std::vector<PartCheck> checks(split.size());
-    ReadSideBySide(split.size(), [&](size_t i) {
+    std::vector<std::optional<CsvPartFit>> fits(split.size());
+    static auto T0 = std::chrono::steady_clock::now();
+    auto ms = [&]{ return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count(); };
+    std::vector<std::array<double,4>> when(split.size());
+    double startAll = ms();
+    ReadSideBySide(split.size(), threads, [&](size_t i) {
+        when[i][0] = ms(); when[i][2] = sched_getcpu(); when[i][3] = gettid();
+        struct End { std::function<void()> f; ~End(){ f(); } } end{[&, i]{ when[i][1] = ms(); }};
         checks[i].fileStart = i == 0;
-        if (split.size() == 1) return checks[i].Read(whole);
-        LineReader part(path, split[i].from, split[i].to);
-        checks[i].Read(part);
+        fits[i].emplace(CsvEncoding::Cp932, nullptr, i == 0);
+        std::optional<CsvRecordReader> reader;
+        OpenCsvPart(reader, file, split[i]);
+        checks[i].Read(*reader, fits[i]);
     });
+    if (getenv("PARTS")) { fprintf(stderr, "start %.2f\n", startAll); for (auto& w : when) fprintf(stderr, "  tid %.0f cpu%2.0f %.2f-%.2f %.2f\n", w[3], w[2], w[0], w[1], w[1]-w[0]); fprintf(stderr, "end %.2f\n", ms()); }
     PartCheck& first = checks[0];
     for (size_t i = 1; i < checks.size(); ++i) first.Join(checks[i]);
-    check.readFailed = first.readFailed;
+    check.readFailed = first.readFailed || file.Cut();
     check.notUtf8 = std::move(first.notUtf8);
     check.notCp932 = std::move(first.notCp932);
     check.looksUtf8 = first.bom || first.utf8Lines > check.notUtf8.count;
     if (check.looksUtf8) check.unencodable = std::move(first.unencodable);
+    if (!check.readFailed && std::all_of(fits.begin(), fits.end(), [](const auto& fit) { return fit.has_value(); })) {
+        std::vector<CsvPartFit> found;
+        for (std::optional<CsvPartFit>& fit : fits) found.push_back(std::move(*fit));
+        check.cp932Fit = JoinPartFits(split, std::move(found), [&](size_t i, const FilePart& part) {
+            return FitOfPart(file, CsvEncoding::Cp932, nullptr, i, part);
+        });
+        // A part read again may meet the file cut short.
+        if (file.Cut()) check.cp932Fit.reset();
+    }
     return check;
+}
+
+CsvEncodingCheck CheckCsvEncoding(const std::string& path)
+{
+    const long long size = FileSize(path);
+    return CheckCsvEncodingInParts(path, PartsFor(size), ThreadsFor(size));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "address/csv_fit_check.h"
 
 // The encodings of a CSV file. The address book's own is CP932; UTF-8 is what current
 // spreadsheets and Linux tools write, often with a byte order mark in front.
@@ -32,10 +35,18 @@ struct CsvEncodingCheck {
     std::vector<std::string> unencodable;
     // The lines that are not UTF-8, and those that are not CP932.
     InvalidLines notUtf8, notCp932;
+    // What the fit check finds reading the file as CP932 in the address book's own fifteen
+    // columns, found in the same reading; none when the file turned out to be UTF-8 (or
+    // partly so) or could not be read.
+    std::optional<CsvFitCheck> cp932Fit;
 };
 
-// Reads the whole file once to tell whether it is UTF-8 rather than CP932.
+// Reads the whole file once to tell whether it is UTF-8 rather than CP932. A large file is
+// checked in parts side by side, with the same findings as from its start.
 CsvEncodingCheck CheckCsvEncoding(const std::string& path);
+// The same in at most the given number of parts (1: from the start only), on at most
+// `threads` threads.
+CsvEncodingCheck CheckCsvEncodingInParts(const std::string& path, int parts, int threads);
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 

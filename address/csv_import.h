@@ -7,6 +7,7 @@
 #include "address/address_file.h"
 #include "address/batch_result.h"
 #include "address/csv_encoding.h"
+#include "address/csv_fit_check.h"
 #include "address/csv_layout.h"
 #include "address/progress.h"
 
@@ -21,17 +22,10 @@ BatchResult ImportCsv(AddressFile& file, const std::string& csvPath, const Progr
 // The first records of the file as the import would read them, decoded for showing.
 CsvPreview PreviewCsv(const std::string& csvPath, CsvEncoding encoding, size_t maxRows = 10);
 
-// What an import would not store whole: values longer than their slots, in words for the
-// user, the first few of them and how many there are.
-struct CsvFitCheck {
-    bool readFailed = false;
-    std::int64_t records = 0;
-    std::int64_t withValues = 0;  // records that hold a value at all
-    std::int64_t overlong = 0;    // values cut at their slot
-    std::vector<std::string> shown;
-};
+// What an import would not store whole (see CsvFitCheck).
 // A large file is checked in parts side by side, with the same findings as from its start.
 CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout);
-// The same in at most the given number of parts (1: from the start only).
+// The same in at most the given number of parts (1: from the start only), on at most
+// `threads` threads.
 CsvFitCheck CheckCsvFitInParts(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout,
-                               int parts);
+                               int parts, int threads);

@@ -289,6 +289,65 @@ std::optional<bool> EndsInsidePlainQuotes(std::string_view line)
 
 }  // namespace
 
+namespace {
+
+// The set bits of a value's quotes: most often none or two, so a bit at a time beats the
+// library's count where the processor is not known to count bits itself.
+std::uint32_t FewBits(std::uint64_t bits)
+{
+    std::uint32_t count = 0;
+    for (; bits != 0; bits &= bits - 1) ++count;
+    return count;
+}
+
+}  // namespace
+
+bool PlainValueLengths(std::string_view line, std::array<std::uint32_t, kAddressFieldCount>& lengths)
+{
+    lengths.fill(0);
+    size_t count = 0;        // values told so far
+    size_t start = 0;        // where the next value starts
+    std::uint32_t held = 0;  // quotes of that value in the blocks before this one
+    bool inside = false, openAfter = true, closedLast = false;  // as in EndsInsidePlainQuotes
+    const auto tell = [&](size_t end, std::uint32_t quotes) {
+        // A quoted value loses its two quotes and one of each doubled pair; a bare one has none.
+        const auto span = static_cast<std::uint32_t>(end - start);
+        lengths[count++] = quotes == 0 ? span : span - quotes / 2 - 1;
+        start = end + 1;
+    };
+    for (size_t base = 0; base < line.size() && count < lengths.size(); base += 64) {
+        std::uint64_t quotes, commas;
+        SeparatorBits(line, base, quotes, commas);
+        const std::uint64_t ends = commas;
+        if (line.size() - base < 64) commas |= std::uint64_t{1} << (line.size() - base);
+        const std::uint64_t separators = quotes | commas;
+        if (closedLast && (separators & 1) == 0) return false;
+        std::uint64_t odd = quotes;
+        for (int shift = 1; shift < 64; shift *= 2) odd ^= odd << shift;
+        if (inside) odd = ~odd;
+        const std::uint64_t oddBefore = odd ^ quotes;
+        const std::uint64_t opening = quotes & ~oddBefore, closing = quotes & oddBefore;
+        if ((opening & ~((separators << 1) | std::uint64_t{openAfter})) != 0) return false;
+        if (((closing << 1) & ~separators) != 0) return false;
+        closedLast = (closing >> 63) != 0;
+        openAfter = (separators >> 63) != 0;
+        inside = (odd >> 63) != 0;
+        // The commas outside quotes end the values.
+        size_t from = 0;  // bit of the block where the current value's quotes are counted from
+        for (std::uint64_t outside = ends & ~odd; outside != 0 && count < lengths.size(); outside &= outside - 1) {
+            const auto bit = static_cast<size_t>(std::countr_zero(outside));
+            const std::uint64_t between = (quotes >> from) & ((std::uint64_t{1} << (bit - from)) - 1);
+            tell(base + bit, held + FewBits(between));
+            held = 0;
+            from = bit + 1;
+        }
+        if (from < 64) held += FewBits(quotes >> from);
+    }
+    if (inside) return false;
+    if (count < lengths.size()) tell(line.size(), held);
+    return true;
+}
+
 bool EndsInsideQuotes(std::string_view record)
 {
     if (const std::optional<bool> plain = EndsInsidePlainQuotes(record)) return *plain;

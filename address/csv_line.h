@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +31,11 @@ void ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string
 
 // All values of a record, however many (a spreadsheet's rows), by the same rules.
 std::vector<std::string> SplitCsvRecord(std::string_view record);
+// The lengths of the values ParseCsvLineViews would give, found from the line's quotes and
+// commas 64 bytes at a time without taking the values out. Only for a line whose every quote
+// opens a value, closes one or is one of a doubled pair, and which ends outside quotes (the
+// usual quoted line); false for any other, which needs ParseCsvLineViews.
+bool PlainValueLengths(std::string_view line, std::array<std::uint32_t, kAddressFieldCount>& lengths);
+
 // True when the record ends inside a quoted value: the value goes on on the next line.
 bool EndsInsideQuotes(std::string_view record);

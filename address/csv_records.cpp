@@ -7,6 +7,7 @@ LineRead CsvRecordReader::Next(std::string_view& record)
     firstLine_ = nextLine_;
     const LineRead first = lines_.Next(record);
     if (first != LineRead::Line) return first;
+    if (see_) see_(record);
     ++nextLine_;
     // A quote cannot open inside a line without one, so most lines need no more look.
     if (record.find('"') == std::string_view::npos || !EndsInsideQuotes(record)) return LineRead::Line;
@@ -19,10 +20,21 @@ LineRead CsvRecordReader::Next(std::string_view& record)
             cut_ = true;
             break;
         }
+        if (see_) see_(line);
         ++nextLine_;
         joined_ += ' ';
         joined_.append(line);
     }
     record = joined_;
     return LineRead::Line;
+}
+
+void OpenCsvPart(std::optional<CsvRecordReader>& reader, const FileInParts& file, const FilePart& part)
+{
+    if (const std::optional<std::string_view> bytes = file.Mapped(part))
+        reader.emplace(InMemory{*bytes});
+    else if (file.Split().size() == 1)
+        reader.emplace(file.Path());
+    else
+        reader.emplace(file.Path(), part.from, part.to);
 }

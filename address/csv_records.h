@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "core/file_parts.h"
 #include "core/line_file.h"
 
 // Streams the records of a CSV file: a line, or several when a quoted value goes on over
@@ -17,8 +21,13 @@ public:
     CsvRecordReader(const std::string& path, long long from, long long to) : lines_(path, from, to) {}
     // The same from a file the caller holds open (see LineReader).
     CsvRecordReader(int fd, long long from, long long to) : lines_(fd, from, to) {}
+    // The same from bytes in memory (see LineReader).
+    explicit CsvRecordReader(InMemory bytes) : lines_(bytes) {}
 
     bool IsOpen() const { return lines_.IsOpen(); }
+    // Calls see(line) for each line as it is read, before the record it is part of is given
+    // out: for a check of the lines made in the same reading.
+    void SeeEachLine(std::function<void(std::string_view line)> see) { see_ = std::move(see); }
     // The view stays valid until the next call.
     LineRead Next(std::string_view& record);
     // The line of the file the last record started on, counted from 1.
@@ -34,8 +43,13 @@ private:
     // cannot swallow the rest of the file.
     static constexpr int kMaxJoinedLines = 20;
     LineReader lines_;
+    std::function<void(std::string_view)> see_;
     std::string joined_;
     std::int64_t nextLine_ = 1;
     std::int64_t firstLine_ = 0;
     bool cut_ = false;
 };
+
+// Opens the reader of a part of a file read in parts: the part's bytes in memory where the file
+// is mapped, the whole file where it is read in one part, the part read from the file otherwise.
+void OpenCsvPart(std::optional<CsvRecordReader>& reader, const FileInParts& file, const FilePart& part);

@@ -7,11 +7,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <exception>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <thread>
+
+#include "core/line_file.h"
 
 int UsableProcessors()
 {
@@ -31,34 +36,89 @@ void LowerThisThreadsPriority()
     if (errno == 0) (void)::setpriority(PRIO_PROCESS, thread, std::min(now + kLower, kLowest));
 }
 
+int ThreadsFor(long long size)
+{
+    constexpr long long kBytesPerThread = 2 << 20;
+    constexpr int kMostThreads = 8;
+    const long long wanted = std::max(1LL, size / kBytesPerThread);
+    return static_cast<int>(std::min<long long>(wanted, std::min(UsableProcessors(), kMostThreads)));
+}
+
 int PartsFor(long long size)
 {
     constexpr long long kSplitSize = 4 << 20;
-    constexpr int kMostThreads = 8, kPartsPerThread = 4;
-    return size >= kSplitSize ? std::min(UsableProcessors(), kMostThreads) * kPartsPerThread : 1;
+    constexpr int kPartsPerThread = 4;
+    return size >= kSplitSize ? ThreadsFor(size) * kPartsPerThread : 1;
 }
 
-std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts)
+namespace {
+
+constexpr size_t kNearLineFeed = 64 << 10;
+
+// The parts of `size` bytes, each further one after the first line feed among the bytes that
+// near(from) gives from its share on.
+template <typename Near>
+std::vector<FilePart> SplitAt(long long size, int parts, Near&& near)
 {
     std::vector<long long> starts = {0};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0) {
-        std::vector<char> bytes(64 << 10);
-        for (int part = 1; part < parts; ++part) {
-            const long long from = size / parts * part;
-            const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(from));
-            const std::string_view near(bytes.data(), n > 0 ? static_cast<size_t>(n) : 0);
-            const size_t feed = near.find('\n');
-            if (feed != std::string_view::npos && from + static_cast<long long>(feed) + 1 > starts.back())
-                starts.push_back(from + static_cast<long long>(feed) + 1);
-        }
-        ::close(fd);
+    for (int part = 1; part < parts; ++part) {
+        const long long from = size / parts * part;
+        const size_t feed = near(from).find('\n');
+        if (feed != std::string_view::npos && from + static_cast<long long>(feed) + 1 > starts.back())
+            starts.push_back(from + static_cast<long long>(feed) + 1);
     }
     std::vector<FilePart> split;
     for (size_t i = 0; i < starts.size(); ++i)
         split.push_back(
             {starts[i], i + 1 < starts.size() ? starts[i + 1] : std::numeric_limits<long long>::max()});
     return split;
+}
+
+}  // namespace
+
+std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::vector<FilePart>(1, {0, std::numeric_limits<long long>::max()});
+    std::vector<char> bytes(kNearLineFeed);
+    std::vector<FilePart> split = SplitAt(size, parts, [&](long long from) {
+        const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(from));
+        return std::string_view(bytes.data(), n > 0 ? static_cast<size_t>(n) : 0);
+    });
+    ::close(fd);
+    return split;
+}
+
+FileInParts::FileInParts(const std::string& path, int parts) : path_(path)
+{
+    long long size = 0;
+    fd_ = OpenPlainFile(path, size);
+    if (fd_ < 0) return;
+    // A file mapped whole is read as it was at the mapping; one that cannot be mapped is read.
+    mapped_ = parts > 1 && size > 0 && window_.Map(fd_, 0, static_cast<size_t>(size));
+    if (!mapped_) {
+        split_ = parts > 1 ? SplitAtLines(path, size, parts) : std::vector<FilePart>(1);
+        return;
+    }
+    const std::string_view bytes = window_.Bytes();
+    split_ = SplitAt(size, parts, [&](long long from) {
+        return bytes.substr(static_cast<size_t>(from), kNearLineFeed);
+    });
+}
+
+FileInParts::~FileInParts()
+{
+    window_.Unmap();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::string_view> FileInParts::Mapped(const FilePart& part) const
+{
+    if (!mapped_) return std::nullopt;
+    const std::string_view bytes = window_.Bytes();
+    const auto from = static_cast<size_t>(std::min<long long>(part.from, static_cast<long long>(bytes.size())));
+    const auto to = static_cast<size_t>(std::min<long long>(part.to, static_cast<long long>(bytes.size())));
+    return bytes.substr(from, to - std::min(from, to));
 }
 
 namespace {
@@ -102,19 +162,32 @@ long long NextLineStart(int fd, long long from, long long until)
     return -1;
 }
 
-void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read)
+void ReadSideBySide(size_t parts, int threads, const std::function<void(size_t index)>& read)
 {
     // Each thread takes the next part when done with one, so a slow processor holds up only
-    // its own part.
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < parts;) read(i);
+    // its own part. The call returns once every part is read, without waiting for threads
+    // that have not started by then (a processor the machine lends late): they find no part
+    // left and end on their own, touching only what they share here.
+    struct Shared {
+        std::atomic<size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable allRead;
+        size_t read = 0;
     };
-    const size_t threads = std::min(parts, static_cast<size_t>(UsableProcessors()));
-    std::vector<std::thread> others;
-    for (size_t i = 1; i < threads; ++i) others.emplace_back(work);
+    const auto shared = std::make_shared<Shared>();
+    const auto work = [shared, parts, &read] {
+        for (size_t i; (i = shared->next.fetch_add(1)) < parts;) {
+            read(i);
+            const std::lock_guard lock(shared->mutex);
+            if (++shared->read == parts) shared->allRead.notify_all();
+        }
+    };
+    const size_t used = std::min({parts, static_cast<size_t>(std::max(threads, 1)),
+                                  static_cast<size_t>(UsableProcessors())});
+    for (size_t i = 1; i < used; ++i) std::thread(work).detach();
     work();
-    for (std::thread& other : others) other.join();
+    std::unique_lock lock(shared->mutex);
+    shared->allRead.wait(lock, [&] { return shared->read == parts; });
 }
 
 void ScanPartsInOrder(size_t parts, const std::function<void(size_t index)>& scanLater,

@@ -2,8 +2,12 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/file_window.h"
 
 // A large file read in parts side by side, one thread for each, each part starting at a
 // line's start.
@@ -15,9 +19,14 @@ int UsableProcessors();
 // that, woken, it does not take the processor of the one whose work it waits for.
 void LowerThisThreadsPriority();
 
-// How many parts a file of `size` bytes is read in: from 4 MiB on, four for each processor the
-// program may use (at most eight processors), so that a slow processor holds up little; a smaller
-// file is read whole.
+// How many threads a pass over a file of `size` bytes uses: one for each 2 MiB of it, at most
+// one for each processor the program may use and at most eight. A machine shared with other
+// work lends its processors in turns, so a pass spread over more threads than its size needs
+// waits longer for its slowest one than it gains.
+int ThreadsFor(long long size);
+
+// How many parts a file of `size` bytes is read in: from 4 MiB on, four for each of its threads,
+// so that a slow processor holds up little; a smaller file is read whole.
 int PartsFor(long long size);
 
 // The part of a file from `from` up to `to`; the last part's `to` is the largest offset, so
@@ -31,14 +40,44 @@ struct FilePart {
 // first line feed from its share of the file on, where there is one near it.
 std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts);
 
+// A file to be read in parts side by side, split at lines. Read in more than one part, it is
+// mapped into memory, so that the threads read the page cache itself instead of each copying
+// blocks into memory of its own, which a new thread must first have the kernel set up.
+class FileInParts {
+public:
+    FileInParts(const std::string& path, int parts);
+    ~FileInParts();
+    FileInParts(const FileInParts&) = delete;
+    FileInParts& operator=(const FileInParts&) = delete;
+
+    // False when the file cannot be opened (or is not a plain file).
+    bool Opened() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+    const std::vector<FilePart>& Split() const { return split_; }
+    // The bytes of a part of the mapped file, up to the file's end as it was mapped; nullopt
+    // where the file is read instead (a single part, or a file that cannot be mapped).
+    std::optional<std::string_view> Mapped(const FilePart& part) const;
+    // True once a read of the mapped file met a page the file had lost (another program cut
+    // it short): what was read is not the file's.
+    bool Cut() const { return window_.Cut(); }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool mapped_ = false;
+    std::vector<FilePart> split_;
+    FileWindow window_;
+};
+
 // Where a line starts in an open file after a line end (LF, CR LF or CR) from `from` on and
 // before `until`; -1 when there is none there (or a read fails). Each part of a file looks in
 // its own share only, so that one long line costs a look at each byte once.
 long long NextLineStart(int fd, long long from, long long until);
 
-// Calls read(index) for each part, on the calling thread and on threads of their own (one for
-// each processor the program may use, at most one for each part); returns when all are done.
-void ReadSideBySide(size_t parts, const std::function<void(size_t index)>& read);
+// Calls read(index) for each part, on the calling thread and on threads of their own (at most
+// `threads` in all, one for each processor the program may use and one for each part); returns
+// when all are done. A read must not throw.
+void ReadSideBySide(size_t parts, int threads, const std::function<void(size_t index)>& read);
 
 // A scan in parts whose results count in the parts' order: scanLater(i) runs for each part
 // after the first on a thread of its own while the calling thread runs scanFirst(); then, in

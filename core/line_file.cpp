@@ -337,6 +337,11 @@ LineReader::LineReader(int fd, long long from, long long to)
 {
 }
 
+LineReader::LineReader(InMemory in)
+    : data_(in.bytes.data()), inMemory_(true), end_(in.bytes.size()), ownsFd_(false), atEnd_(true)
+{
+}
+
 LineReader::~LineReader()
 {
     if (fd_ >= 0 && ownsFd_) ::close(fd_);
@@ -354,10 +359,13 @@ bool LineReader::Fill()
         ends_.Forget();
     }
     if (capacity_ - end_ < blockSize_) {
-        const size_t capacity = std::max(capacity_ * 2, end_ + blockSize_);
+        // Room for two blocks from the start: the unfinished line moved to the front and a
+        // block after it fit without growing again.
+        const size_t capacity = std::max(capacity_ * 2, end_ + 2 * blockSize_);
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
         if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
         buffer_ = std::move(grown);
+        data_ = buffer_.get();
         capacity_ = capacity;
     }
     const size_t wanted = left_ < 0 ? blockSize_ : std::min(blockSize_, static_cast<size_t>(left_));
@@ -380,9 +388,9 @@ bool LineReader::Fill()
 
 LineRead LineReader::Next(std::string_view& line)
 {
-    if (fd_ < 0) return LineRead::End;
+    if (!IsOpen()) return LineRead::End;
     for (;;) {
-        const std::string_view bytes(buffer_.get(), end_);
+        const std::string_view bytes(data_, end_);
         const size_t end = ends_.Next(bytes, begin_);
         // A CR as the last byte read may be the first half of a CR LF: read on first.
         const bool complete = end < end_ && !(bytes[end] == '\r' && end + 1 == end_ && !atEnd_);
@@ -395,7 +403,7 @@ LineRead LineReader::Next(std::string_view& line)
         if (Fill()) continue;
         if (failed_) return LineRead::Error;
         // The end of the file: what is left is the last line, without a CR at its very end.
-        std::string_view rest(buffer_.get() + begin_, end_ - begin_);
+        std::string_view rest(data_ + begin_, end_ - begin_);
         if (rest.empty()) return LineRead::End;
         if (rest.back() == '\r') rest.remove_suffix(1);
         line = rest;

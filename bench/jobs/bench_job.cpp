@@ -63,11 +63,13 @@ int Import(const std::string& csv, const std::string& dat)
     if (!file.Open(dat)) return 1;
     // As the conversion window does: the file's encoding is checked, then whether its values
     // fit their slots (the sample has the address book's own fifteen columns and no header, so
-    // no layout), then it is read in the encoding found.
+    // no layout; the encoding check finds the fit of a CP932 file in the same reading), then it
+    // is read in the encoding found.
     const CsvEncodingCheck check = CheckCsvEncoding(csv);
     if (!check.opened || check.readFailed) return 1;
     const CsvEncoding encoding = check.looksUtf8 ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
-    const CsvFitCheck fit = CheckCsvFit(csv, encoding, nullptr);
+    const CsvFitCheck fit = encoding == CsvEncoding::Cp932 && check.cp932Fit ? *check.cp932Fit
+                                                                             : CheckCsvFit(csv, encoding, nullptr);
     if (fit.readFailed || fit.withValues == 0) return 1;
     const BatchResult result = ImportCsv(file, csv, {}, encoding);
     return result.writeFailed || result.records == 0 ? 1 : 0;

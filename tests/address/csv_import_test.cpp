@@ -4,7 +4,9 @@
 #include "address/csv_import.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -324,12 +326,41 @@ TEST_F(CsvImportTest, TheFitCheckInPartsFindsWhatTheCheckFromTheStartFinds)
             ASSERT_GT(expected.overlong, 15);
             for (const int parts : {1, 2, 3, 4, 7, 16, 40}) {
                 SCOPED_TRACE("parts " + std::to_string(parts));
-                ExpectSameFit(CheckCsvFitInParts("IN.CSV", encoding, columns, parts), expected);
+                ExpectSameFit(CheckCsvFitInParts("IN.CSV", encoding, columns, parts, parts), expected);
+                if (columns) continue;
+                // The encoding check finds the fit of a CP932 file in its own columns on the
+                // way, and leaves it to the fit check for a UTF-8 file.
+                const CsvEncodingCheck check = CheckCsvEncodingInParts("IN.CSV", parts, parts);
+                ASSERT_EQ(check.cp932Fit.has_value(), !utf8);
+                if (check.cp932Fit) ExpectSameFit(*check.cp932Fit, expected);
             }
         }
     }
     ExpectSameFit(CheckCsvFit("IN.CSV", CsvEncoding::Cp932, nullptr),
                   PlainFit("IN.CSV", CsvEncoding::Cp932, nullptr));
+    ExpectSameFit(CheckCsvEncoding("IN.CSV").cp932Fit.value(), PlainFit("IN.CSV", CsvEncoding::Cp932, nullptr));
+}
+
+// A file read in parts from memory that another program cuts short meanwhile reads as zeros
+// from there on, and the reading says the file was cut: both checks report a failed read.
+TEST_F(CsvImportTest, AFileCutShortWhileReadFromMemoryIsAFailedRead)
+{
+    std::mt19937 random(30);
+    WriteBytes("IN.CSV", RandomCsv(random, false, 3000));
+    const FileInParts file("IN.CSV", 3);
+    ASSERT_EQ(file.Split().size(), 3u);
+    ASSERT_TRUE(file.Mapped(file.Split()[1]).has_value());
+    ASSERT_EQ(::truncate("IN.CSV", 100), 0);
+    std::int64_t records = 0;
+    for (const FilePart& part : file.Split()) {
+        std::optional<CsvRecordReader> reader;
+        OpenCsvPart(reader, file, part);
+        std::string_view record;
+        while (reader->Next(record) == LineRead::Line) ++records;
+    }
+    EXPECT_TRUE(file.Cut());
+    EXPECT_GT(records, 0);
+    EXPECT_FALSE(file.Mapped(file.Split()[2])->empty()) << "the bytes as they were mapped";
 }
 
 TEST_F(CsvImportTest, WritesTheRecordsOfThePlainReading)

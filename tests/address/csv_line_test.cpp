@@ -154,3 +154,49 @@ TEST(EndsInsideQuotes, AgreesWithABytewiseWalk)
         ASSERT_EQ(EndsInsideQuotes(line), EndsInsideQuotesBytewise(line)) << line;
     }
 }
+
+// The lengths found from the quotes and commas alone are those of the values taken out, for
+// every line they are given for; the usual quoted lines, also past 64 bytes and with more than
+// fifteen values, are given for.
+TEST(PlainValueLengths, AreThoseOfTheValuesTakenOut)
+{
+    const std::vector<std::string> pieces = {"a", "bcdefghijklmnopq", ",", "\"", "\"\"", ",\"", "山", " ", ""};
+    const std::vector<std::string> values = {"",     "a",    "x,y",    std::string(70, 'v'), std::string(63, 'w'),
+                                             "\"\"", "山田", "x\"\"y", "\"\"\"\""};
+    std::mt19937 random(65);
+    std::string unescaped;
+    const auto expectSame = [&](const std::string& line) {
+        std::array<std::uint32_t, kAddressFieldCount> lengths;
+        if (!PlainValueLengths(line, lengths)) return false;
+        RawFieldViews views;
+        ParseCsvLineViews(line, views, unescaped);
+        for (int i = 0; i < kAddressFieldCount; ++i) EXPECT_EQ(lengths[i], views[i].size()) << i << ": " << line;
+        return true;
+    };
+    for (int round = 0; round < 50000; ++round) {
+        std::string line;
+        for (size_t n = random() % 60; n > 0; --n) line += pieces[random() % pieces.size()];
+        expectSame(line);
+    }
+    int given = 0;
+    for (int round = 0; round < 50000; ++round) {
+        std::string line;
+        for (size_t n = random() % 22; n > 0; --n) {
+            if (!line.empty()) line += ',';
+            const std::string value = values[random() % values.size()];
+            const unsigned style = random() % 24;
+            line += style < 16 ? "\"" + value + "\"" : style < 22 ? value : style == 22 ? "\"" + value : value + "\"";
+        }
+        given += expectSame(line) ? 1 : 0;
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(given, 5000);
+    // Lines of exactly 64 and 128 bytes, whose end is the end of a step.
+    for (const std::string& line : {"\"" + std::string(62, 'x') + "\"", std::string(63, 'y') + ",",
+                                    "\"a\"," + std::string(60, 'z') + ",\"" + std::string(61, 'q') + "\""})
+        EXPECT_TRUE(expectSame(line)) << line;
+    std::array<std::uint32_t, kAddressFieldCount> lengths;
+    EXPECT_FALSE(PlainValueLengths("\"open", lengths));
+    EXPECT_FALSE(PlainValueLengths("a\"b", lengths));
+    EXPECT_FALSE(PlainValueLengths("\"a\"b", lengths));
+}
