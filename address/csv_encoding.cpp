@@ -132,7 +132,7 @@ CsvEncodingCheck CheckCsvEncodingInParts(const std::string& path, int parts, int
     if (getenv("PARTS")) { fprintf(stderr, "start %.2f\n", startAll); for (auto& w : when) fprintf(stderr, "  tid %.0f cpu%2.0f %.2f-%.2f %.2f\n", w[3], w[2], w[0], w[1], w[1]-w[0]); fprintf(stderr, "end %.2f\n", ms()); }
     PartCheck& first = checks[0];
     for (size_t i = 1; i < checks.size(); ++i) first.Join(checks[i]);
-    check.readFailed = first.readFailed || file.Cut();
+    check.readFailed = first.readFailed;
     check.notUtf8 = std::move(first.notUtf8);
     check.notCp932 = std::move(first.notCp932);
     check.looksUtf8 = first.bom || first.utf8Lines > check.notUtf8.count;
@@ -143,8 +143,6 @@ CsvEncodingCheck CheckCsvEncodingInParts(const std::string& path, int parts, int
         check.cp932Fit = JoinPartFits(split, std::move(found), [&](size_t i, const FilePart& part) {
             return FitOfPart(file, CsvEncoding::Cp932, nullptr, i, part);
         });
-        // A part read again may meet the file cut short.
-        if (file.Cut()) check.cp932Fit.reset();
     }
     return check;
 }

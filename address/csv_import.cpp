@@ -55,9 +55,7 @@ CsvFitCheck CheckCsvFitInParts(const std::string& csvPath, CsvEncoding encoding,
     const std::vector<FilePart>& split = file.Split();
     std::vector<CsvPartFit> fits(split.size(), CsvPartFit(encoding, layout, false));
     ReadSideBySide(split.size(), threads, [&](size_t i) { fits[i] = readPart(i, split[i]); });
-    CsvFitCheck check = JoinPartFits(split, std::move(fits), readPart);
-    check.readFailed = check.readFailed || file.Cut();
-    return check;
+    return JoinPartFits(split, std::move(fits), readPart);
 }
 
 CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout)

@@ -212,7 +212,13 @@ BatchResult ImportCsvInParts(AddressFile& file, const std::string& csvPath, cons
         // Progress is told, and the address file written, on the calling thread only.
         std::vector<std::jthread> threads;  // joined after the stop
         const StopOnExit stop{pieces};
+        // The first piece is made here while the makers start, which takes them a while; the
+        // writer would only wait for it.
+        std::int64_t first = 0;
+        ImportPiece* const piece = pieces.Claim(first);
         for (int i = 0; i < makers; ++i) threads.emplace_back(MakePieces, std::cref(parts), std::ref(pieces));
+        parts.Make(first, *piece);
+        pieces.Filled(first);
         WriteInOrder(parts, pieces, appender, report, result);
     }
     if (pieces.Error()) std::rethrow_exception(pieces.Error());

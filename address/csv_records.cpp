@@ -31,10 +31,8 @@ LineRead CsvRecordReader::Next(std::string_view& record)
 
 void OpenCsvPart(std::optional<CsvRecordReader>& reader, const FileInParts& file, const FilePart& part)
 {
-    if (const std::optional<std::string_view> bytes = file.Mapped(part))
-        reader.emplace(InMemory{*bytes});
-    else if (file.Split().size() == 1)
+    if (file.Split().size() == 1)
         reader.emplace(file.Path());
     else
-        reader.emplace(file.Path(), part.from, part.to);
+        reader.emplace(file.Fd(), part.from, part.to);
 }

@@ -21,8 +21,6 @@ public:
     CsvRecordReader(const std::string& path, long long from, long long to) : lines_(path, from, to) {}
     // The same from a file the caller holds open (see LineReader).
     CsvRecordReader(int fd, long long from, long long to) : lines_(fd, from, to) {}
-    // The same from bytes in memory (see LineReader).
-    explicit CsvRecordReader(InMemory bytes) : lines_(bytes) {}
 
     bool IsOpen() const { return lines_.IsOpen(); }
     // Calls see(line) for each line as it is read, before the record it is part of is given
@@ -50,6 +48,6 @@ private:
     bool cut_ = false;
 };
 
-// Opens the reader of a part of a file read in parts: the part's bytes in memory where the file
-// is mapped, the whole file where it is read in one part, the part read from the file otherwise.
+// Opens the reader of a part of a file read in parts: the whole file where it is read in one
+// part, the part read from the file's one open descriptor otherwise.
 void OpenCsvPart(std::optional<CsvRecordReader>& reader, const FileInParts& file, const FilePart& part);

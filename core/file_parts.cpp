@@ -51,21 +51,21 @@ int PartsFor(long long size)
     return size >= kSplitSize ? ThreadsFor(size) * kPartsPerThread : 1;
 }
 
-namespace {
-
-constexpr size_t kNearLineFeed = 64 << 10;
-
-// The parts of `size` bytes, each further one after the first line feed among the bytes that
-// near(from) gives from its share on.
-template <typename Near>
-std::vector<FilePart> SplitAt(long long size, int parts, Near&& near)
+std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts)
 {
     std::vector<long long> starts = {0};
-    for (int part = 1; part < parts; ++part) {
-        const long long from = size / parts * part;
-        const size_t feed = near(from).find('\n');
-        if (feed != std::string_view::npos && from + static_cast<long long>(feed) + 1 > starts.back())
-            starts.push_back(from + static_cast<long long>(feed) + 1);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        std::vector<char> bytes(64 << 10);
+        for (int part = 1; part < parts; ++part) {
+            const long long from = size / parts * part;
+            const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(from));
+            const std::string_view near(bytes.data(), n > 0 ? static_cast<size_t>(n) : 0);
+            const size_t feed = near.find('\n');
+            if (feed != std::string_view::npos && from + static_cast<long long>(feed) + 1 > starts.back())
+                starts.push_back(from + static_cast<long long>(feed) + 1);
+        }
+        ::close(fd);
     }
     std::vector<FilePart> split;
     for (size_t i = 0; i < starts.size(); ++i)
@@ -74,51 +74,16 @@ std::vector<FilePart> SplitAt(long long size, int parts, Near&& near)
     return split;
 }
 
-}  // namespace
-
-std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::vector<FilePart>(1, {0, std::numeric_limits<long long>::max()});
-    std::vector<char> bytes(kNearLineFeed);
-    std::vector<FilePart> split = SplitAt(size, parts, [&](long long from) {
-        const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(from));
-        return std::string_view(bytes.data(), n > 0 ? static_cast<size_t>(n) : 0);
-    });
-    ::close(fd);
-    return split;
-}
-
 FileInParts::FileInParts(const std::string& path, int parts) : path_(path)
 {
     long long size = 0;
     fd_ = OpenPlainFile(path, size);
-    if (fd_ < 0) return;
-    // A file mapped whole is read as it was at the mapping; one that cannot be mapped is read.
-    mapped_ = parts > 1 && size > 0 && window_.Map(fd_, 0, static_cast<size_t>(size));
-    if (!mapped_) {
-        split_ = parts > 1 ? SplitAtLines(path, size, parts) : std::vector<FilePart>(1);
-        return;
-    }
-    const std::string_view bytes = window_.Bytes();
-    split_ = SplitAt(size, parts, [&](long long from) {
-        return bytes.substr(static_cast<size_t>(from), kNearLineFeed);
-    });
+    if (fd_ >= 0) split_ = parts > 1 ? SplitAtLines(path, size, parts) : std::vector<FilePart>(1);
 }
 
 FileInParts::~FileInParts()
 {
-    window_.Unmap();
     if (fd_ >= 0) ::close(fd_);
-}
-
-std::optional<std::string_view> FileInParts::Mapped(const FilePart& part) const
-{
-    if (!mapped_) return std::nullopt;
-    const std::string_view bytes = window_.Bytes();
-    const auto from = static_cast<size_t>(std::min<long long>(part.from, static_cast<long long>(bytes.size())));
-    const auto to = static_cast<size_t>(std::min<long long>(part.to, static_cast<long long>(bytes.size())));
-    return bytes.substr(from, to - std::min(from, to));
 }
 
 namespace {

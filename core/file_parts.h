@@ -2,12 +2,8 @@
 
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include "core/file_window.h"
 
 // A large file read in parts side by side, one thread for each, each part starting at a
 // line's start.
@@ -40,9 +36,8 @@ struct FilePart {
 // first line feed from its share of the file on, where there is one near it.
 std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts);
 
-// A file to be read in parts side by side, split at lines. Read in more than one part, it is
-// mapped into memory, so that the threads read the page cache itself instead of each copying
-// blocks into memory of its own, which a new thread must first have the kernel set up.
+// A file to be read in parts side by side, split at lines and opened once: the parts are read
+// from the one open file (with pread), each by a thread of its own.
 class FileInParts {
 public:
     FileInParts(const std::string& path, int parts);
@@ -52,21 +47,14 @@ public:
 
     // False when the file cannot be opened (or is not a plain file).
     bool Opened() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
     const std::string& Path() const { return path_; }
     const std::vector<FilePart>& Split() const { return split_; }
-    // The bytes of a part of the mapped file, up to the file's end as it was mapped; nullopt
-    // where the file is read instead (a single part, or a file that cannot be mapped).
-    std::optional<std::string_view> Mapped(const FilePart& part) const;
-    // True once a read of the mapped file met a page the file had lost (another program cut
-    // it short): what was read is not the file's.
-    bool Cut() const { return window_.Cut(); }
 
 private:
     std::string path_;
     int fd_ = -1;
-    bool mapped_ = false;
     std::vector<FilePart> split_;
-    FileWindow window_;
 };
 
 // Where a line starts in an open file after a line end (LF, CR LF or CR) from `from` on and

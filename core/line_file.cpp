@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "core/cp932.h"
 #include "core/file_names.h"
@@ -28,6 +29,16 @@ constexpr off_t kPageSize = 4096;
 
 // Blocks of 128 KiB stay in the processor's cache between the read and the scan.
 constexpr size_t kBlockSize = 128 << 10;
+
+// The block buffer the last reader on this thread left, for the next one: a thread that reads
+// part after part of a file sets up that memory once, not for each part. A buffer grown for a
+// long line is not kept.
+struct SpareBuffer {
+    std::unique_ptr<char[]> bytes;
+    size_t capacity = 0;
+};
+thread_local SpareBuffer spare;
+constexpr size_t kSpareMost = 2 * kBlockSize;
 
 FileResult Failure(const std::string& path, int error)
 {
@@ -337,14 +348,13 @@ LineReader::LineReader(int fd, long long from, long long to)
 {
 }
 
-LineReader::LineReader(InMemory in)
-    : data_(in.bytes.data()), inMemory_(true), end_(in.bytes.size()), ownsFd_(false), atEnd_(true)
-{
-}
-
 LineReader::~LineReader()
 {
     if (fd_ >= 0 && ownsFd_) ::close(fd_);
+    if (buffer_ && capacity_ <= kSpareMost && capacity_ > spare.capacity) {
+        spare.bytes = std::move(buffer_);
+        spare.capacity = capacity_;
+    }
 }
 
 bool LineReader::Fill()
@@ -362,10 +372,14 @@ bool LineReader::Fill()
         // Room for two blocks from the start: the unfinished line moved to the front and a
         // block after it fit without growing again.
         const size_t capacity = std::max(capacity_ * 2, end_ + 2 * blockSize_);
+        if (!buffer_ && spare.capacity >= capacity) {
+            buffer_ = std::move(spare.bytes);
+            capacity_ = std::exchange(spare.capacity, 0);
+            return Fill();
+        }
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
         if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
         buffer_ = std::move(grown);
-        data_ = buffer_.get();
         capacity_ = capacity;
     }
     const size_t wanted = left_ < 0 ? blockSize_ : std::min(blockSize_, static_cast<size_t>(left_));
@@ -388,9 +402,9 @@ bool LineReader::Fill()
 
 LineRead LineReader::Next(std::string_view& line)
 {
-    if (!IsOpen()) return LineRead::End;
+    if (fd_ < 0) return LineRead::End;
     for (;;) {
-        const std::string_view bytes(data_, end_);
+        const std::string_view bytes(buffer_.get(), end_);
         const size_t end = ends_.Next(bytes, begin_);
         // A CR as the last byte read may be the first half of a CR LF: read on first.
         const bool complete = end < end_ && !(bytes[end] == '\r' && end + 1 == end_ && !atEnd_);
@@ -403,7 +417,7 @@ LineRead LineReader::Next(std::string_view& line)
         if (Fill()) continue;
         if (failed_) return LineRead::Error;
         // The end of the file: what is left is the last line, without a CR at its very end.
-        std::string_view rest(data_ + begin_, end_ - begin_);
+        std::string_view rest(buffer_.get() + begin_, end_ - begin_);
         if (rest.empty()) return LineRead::End;
         if (rest.back() == '\r') rest.remove_suffix(1);
         line = rest;

@@ -62,11 +62,6 @@ enum class LineRead { Line, End, Error };
 
 // Streams the raw (undecoded) lines of a file in large blocks. A read that fails ends the
 // reading with LineRead::Error; the line it cut is not given out.
-// Bytes already in memory, to be read as a file's lines are.
-struct InMemory {
-    std::string_view bytes;
-};
-
 class LineReader {
 public:
     explicit LineReader(const std::string& path);
@@ -76,14 +71,11 @@ public:
     // The same from a file the caller holds open (and keeps open while this reads), read with
     // pread: several readers share one open file, each its own part.
     LineReader(int fd, long long from, long long to);
-    // The lines of bytes already in memory (a part of a mapped file), given out as views into
-    // them: nothing is read or copied.
-    explicit LineReader(InMemory bytes);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    bool IsOpen() const { return fd_ >= 0 || inMemory_; }
+    bool IsOpen() const { return fd_ >= 0; }
     // The next line without its line end. The view stays valid until the next call.
     LineRead Next(std::string_view& line);
     LineRead Next(std::string& line);
@@ -94,8 +86,6 @@ private:
     int fd_ = -1;
     size_t blockSize_ = 0;  // at most kBlockSize; less for a small file
     std::unique_ptr<char[]> buffer_;
-    const char* data_ = nullptr;  // the bytes: the buffer's, or those in memory
-    bool inMemory_ = false;
     size_t capacity_ = 0;
     size_t begin_ = 0;  // the next line starts here
     size_t end_ = 0;    // the bytes read end here

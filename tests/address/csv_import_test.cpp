@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -339,28 +338,6 @@ TEST_F(CsvImportTest, TheFitCheckInPartsFindsWhatTheCheckFromTheStartFinds)
     ExpectSameFit(CheckCsvFit("IN.CSV", CsvEncoding::Cp932, nullptr),
                   PlainFit("IN.CSV", CsvEncoding::Cp932, nullptr));
     ExpectSameFit(CheckCsvEncoding("IN.CSV").cp932Fit.value(), PlainFit("IN.CSV", CsvEncoding::Cp932, nullptr));
-}
-
-// A file read in parts from memory that another program cuts short meanwhile reads as zeros
-// from there on, and the reading says the file was cut: both checks report a failed read.
-TEST_F(CsvImportTest, AFileCutShortWhileReadFromMemoryIsAFailedRead)
-{
-    std::mt19937 random(30);
-    WriteBytes("IN.CSV", RandomCsv(random, false, 3000));
-    const FileInParts file("IN.CSV", 3);
-    ASSERT_EQ(file.Split().size(), 3u);
-    ASSERT_TRUE(file.Mapped(file.Split()[1]).has_value());
-    ASSERT_EQ(::truncate("IN.CSV", 100), 0);
-    std::int64_t records = 0;
-    for (const FilePart& part : file.Split()) {
-        std::optional<CsvRecordReader> reader;
-        OpenCsvPart(reader, file, part);
-        std::string_view record;
-        while (reader->Next(record) == LineRead::Line) ++records;
-    }
-    EXPECT_TRUE(file.Cut());
-    EXPECT_GT(records, 0);
-    EXPECT_FALSE(file.Mapped(file.Split()[2])->empty()) << "the bytes as they were mapped";
 }
 
 TEST_F(CsvImportTest, WritesTheRecordsOfThePlainReading)
