@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "core/line_file.h"
@@ -138,21 +139,33 @@ void ReadSideBySide(size_t parts, int threads, const std::function<void(size_t i
         std::mutex mutex;
         std::condition_variable allRead;
         size_t read = 0;
+        std::exception_ptr error;  // the first a read threw
     };
     const auto shared = std::make_shared<Shared>();
     const auto work = [shared, parts, &read] {
         for (size_t i; (i = shared->next.fetch_add(1)) < parts;) {
-            read(i);
+            std::exception_ptr error;
+            try {
+                read(i);
+            } catch (...) {
+                error = std::current_exception();
+            }
             const std::lock_guard lock(shared->mutex);
+            if (error && !shared->error) shared->error = error;
             if (++shared->read == parts) shared->allRead.notify_all();
         }
     };
     const size_t used = std::min({parts, static_cast<size_t>(std::max(threads, 1)),
                                   static_cast<size_t>(UsableProcessors())});
-    for (size_t i = 1; i < used; ++i) std::thread(work).detach();
+    try {
+        for (size_t i = 1; i < used; ++i) std::thread(work).detach();
+    } catch (const std::system_error&) {
+        // No more threads to be had: those made and this one read the parts.
+    }
     work();
     std::unique_lock lock(shared->mutex);
     shared->allRead.wait(lock, [&] { return shared->read == parts; });
+    if (shared->error) std::rethrow_exception(shared->error);
 }
 
 void ScanPartsInOrder(size_t parts, const std::function<void(size_t index)>& scanLater,

@@ -64,7 +64,7 @@ long long NextLineStart(int fd, long long from, long long until);
 
 // Calls read(index) for each part, on the calling thread and on threads of their own (at most
 // `threads` in all, one for each processor the program may use and one for each part); returns
-// when all are done. A read must not throw.
+// when all are done. An exception from a read is thrown on from here once every part is read.
 void ReadSideBySide(size_t parts, int threads, const std::function<void(size_t index)>& read);
 
 // A scan in parts whose results count in the parts' order: scanLater(i) runs for each part
