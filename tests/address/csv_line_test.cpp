@@ -125,6 +125,23 @@ bool EndsInsideQuotesBytewise(std::string_view r)
     }
 }
 
+// A line of fewer than `most` values from `values`, joined by commas: most quoted, some bare,
+// a few with only an opening or only a closing quote.
+std::string RandomValuesLine(std::mt19937& random, const std::vector<std::string>& values, size_t most)
+{
+    std::string line;
+    for (size_t n = random() % most; n > 0; --n) {
+        if (!line.empty()) line += ',';
+        const std::string value = values[random() % values.size()];
+        const unsigned style = random() % 12;
+        line += style < 8     ? "\"" + value + "\""
+                : style < 10  ? value
+                : style == 10 ? "\"" + value
+                              : value + "\"";
+    }
+    return line;
+}
+
 }  // namespace
 
 // Lines long enough to span several of the 64-byte steps of the fast walk.
@@ -141,16 +158,7 @@ TEST(EndsInsideQuotes, AgreesWithABytewiseWalk)
     const std::vector<std::string> values = {"",     "a",    "x,y",    std::string(70, 'v'),
                                              "\"\"", "山田", "x\"\"y", "\"\"\"\""};
     for (int round = 0; round < 50000; ++round) {
-        std::string line;
-        for (size_t n = random() % 20; n > 0; --n) {
-            if (!line.empty()) line += ',';
-            const std::string value = values[random() % values.size()];
-            const unsigned style = random() % 12;
-            line += style < 8     ? "\"" + value + "\""
-                    : style < 10  ? value
-                    : style == 10 ? "\"" + value
-                                  : value + "\"";
-        }
+        const std::string line = RandomValuesLine(random, values, 20);
         ASSERT_EQ(EndsInsideQuotes(line), EndsInsideQuotesBytewise(line)) << line;
     }
 }
@@ -180,14 +188,7 @@ TEST(PlainValueLengths, AreThoseOfTheValuesTakenOut)
     }
     int given = 0;
     for (int round = 0; round < 50000; ++round) {
-        std::string line;
-        for (size_t n = random() % 22; n > 0; --n) {
-            if (!line.empty()) line += ',';
-            const std::string value = values[random() % values.size()];
-            const unsigned style = random() % 24;
-            line += style < 16 ? "\"" + value + "\"" : style < 22 ? value : style == 22 ? "\"" + value : value + "\"";
-        }
-        given += expectSame(line) ? 1 : 0;
+        given += expectSame(RandomValuesLine(random, values, 22)) ? 1 : 0;
         if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GT(given, 5000);
