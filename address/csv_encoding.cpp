@@ -77,10 +77,14 @@ struct PartCheck {
     void Read(CsvRecordReader& reader, std::optional<CsvPartFit>& fit)
     {
         reader.SeeEachLine([this](std::string_view line) { Line(line); });
+        if (fit) fit->Prepare(reader);
         std::string_view record;
         LineRead read;
         while ((read = reader.Next(record)) == LineRead::Line) {
-            if (fit && ClearlyUtf8()) fit.reset();
+            if (fit && ClearlyUtf8()) {
+                fit.reset();
+                reader.KeepPlainLengths(false);
+            }
             if (fit) fit->Take(record, reader);
         }
         if (fit) fit->End(reader, read);

@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -147,6 +150,34 @@ std::vector<std::string> SplitCsvRecord(std::string_view record)
 
 namespace {
 
+#if defined(__x86_64__)
+// The quotes and commas of 32 bytes as bits, shifted to their place `at`.
+__attribute__((target("avx2"), always_inline)) inline void AddSeparators32(const char* bytes, size_t at,
+                                                                          std::uint64_t& quotes,
+                                                                          std::uint64_t& commas)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    const auto quoteBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('"'))));
+    const auto commaBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(','))));
+    quotes |= std::uint64_t{quoteBits} << at;
+    commas |= std::uint64_t{commaBits} << at;
+}
+
+// SeparatorBits 32 bytes at a time, for a processor with AVX2.
+__attribute__((target("avx2"))) void SeparatorBitsAvx2(const char* bytes, size_t count, std::uint64_t& quotes,
+                                                        std::uint64_t& commas)
+{
+    size_t at = 0;
+    for (; at + 32 <= count; at += 32) AddSeparators32(bytes + at, at, quotes, commas);
+    if (at < count) {
+        // The line's last bytes, with zeros after them.
+        char tail[32] = {};
+        std::memcpy(tail, bytes + at, count - at);
+        AddSeparators32(tail, at, quotes, commas);
+    }
+}
+#endif
+
 // The quotes and commas among the 64 bytes of line from base on, as bits (bit i for byte
 // base + i); nothing is read beyond the line.
 void SeparatorBits(std::string_view line, size_t base, std::uint64_t& quotes, std::uint64_t& commas)
@@ -154,6 +185,10 @@ void SeparatorBits(std::string_view line, size_t base, std::uint64_t& quotes, st
     const char* bytes = line.data() + base;
     const size_t count = std::min<size_t>(64, line.size() - base);
     quotes = commas = 0;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return SeparatorBitsAvx2(bytes, count, quotes, commas);
+#endif
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(',');
     const auto add = [&](const char* sixteen, size_t at) {
@@ -315,7 +350,9 @@ bool PlainValueLengths(std::string_view line, std::array<std::uint32_t, kAddress
         lengths[count++] = quotes == 0 ? span : span - quotes / 2 - 1;
         start = end + 1;
     };
-    for (size_t base = 0; base < line.size() && count < lengths.size(); base += 64) {
+    // The whole line is looked at, also past the last value kept, so that a true says the
+    // line ends outside quotes.
+    for (size_t base = 0; base < line.size(); base += 64) {
         std::uint64_t quotes, commas;
         SeparatorBits(line, base, quotes, commas);
         const std::uint64_t ends = commas;

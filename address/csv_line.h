@@ -34,7 +34,8 @@ std::vector<std::string> SplitCsvRecord(std::string_view record);
 // The lengths of the values ParseCsvLineViews would give, found from the line's quotes and
 // commas 64 bytes at a time without taking the values out. Only for a line whose every quote
 // opens a value, closes one or is one of a doubled pair, and which ends outside quotes (the
-// usual quoted line); false for any other, which needs ParseCsvLineViews.
+// usual quoted line); false for any other, which needs ParseCsvLineViews. True also says that
+// the line ends outside quotes (EndsInsideQuotes is false).
 bool PlainValueLengths(std::string_view line, std::array<std::uint32_t, kAddressFieldCount>& lengths);
 
 // True when the record ends inside a quoted value: the value goes on on the next line.

@@ -34,12 +34,14 @@ CsvPartFit::CsvPartFit(CsvEncoding encoding, const CsvLayout* layout, bool fileS
 {
 }
 
-bool CsvPartFit::TakeFitting(std::string_view record)
+bool CsvPartFit::TakeFitting(std::string_view record, const CsvRecordReader& reader)
 {
     // The file's first record may carry a byte order mark, which the mapper takes off.
     if (!byLengths_ || std::exchange(firstPending_, false)) return false;
-    std::array<std::uint32_t, kAddressFieldCount> lengths;
-    if (!PlainValueLengths(record, lengths)) return false;
+    std::array<std::uint32_t, kAddressFieldCount> found;
+    const std::array<std::uint32_t, kAddressFieldCount>* known = reader.PlainLengths();
+    if (!known && !PlainValueLengths(record, found)) return false;
+    const std::array<std::uint32_t, kAddressFieldCount>& lengths = known ? *known : found;
     const auto& widths = Widths();
     bool any = false;
     for (size_t i = 0; i < lengths.size(); ++i) {
@@ -54,7 +56,7 @@ bool CsvPartFit::TakeFitting(std::string_view record)
 
 void CsvPartFit::Take(std::string_view record, const CsvRecordReader& reader)
 {
-    if (TakeFitting(record)) return;
+    if (TakeFitting(record, reader)) return;
     ++records_;
     if (!mapper_.ToValues(record, values_)) return;
     if (std::any_of(values_.begin(), values_.end(), [](std::string_view v) { return !v.empty(); }))
@@ -77,6 +79,7 @@ void CsvPartFit::End(const CsvRecordReader& reader, LineRead last)
 
 void CsvPartFit::Read(CsvRecordReader& reader)
 {
+    Prepare(reader);
     std::string_view record;
     LineRead read;
     while ((read = reader.Next(record)) == LineRead::Line) Take(record, reader);

@@ -21,6 +21,11 @@ public:
 
     // Every record of the part, in order; the reader gives the record's first line.
     void Take(std::string_view record, const CsvRecordReader& reader);
+    // Sets the reader up for Take: it finds the values' lengths as it reads.
+    void Prepare(CsvRecordReader& reader) const
+    {
+        if (byLengths_) reader.KeepPlainLengths();
+    }
     // After the part's last record: how its reading ended.
     void End(const CsvRecordReader& reader, LineRead last);
     // Reads the whole part.
@@ -37,7 +42,7 @@ public:
 private:
     // A record of a CP932 file in the own columns whose values all fit, told from the lengths
     // alone; false when the values must be taken out to tell.
-    bool TakeFitting(std::string_view record);
+    bool TakeFitting(std::string_view record, const CsvRecordReader& reader);
 
     RecordMapper mapper_;
     // Read as they stand (CP932, the own columns), past the first record of the file: the

@@ -5,12 +5,15 @@
 LineRead CsvRecordReader::Next(std::string_view& record)
 {
     firstLine_ = nextLine_;
+    lengthsKnown_ = false;
     const LineRead first = lines_.Next(record);
     if (first != LineRead::Line) return first;
     if (see_) see_(record);
     ++nextLine_;
     // A quote cannot open inside a line without one, so most lines need no more look.
-    if (record.find('"') == std::string_view::npos || !EndsInsideQuotes(record)) return LineRead::Line;
+    if (record.find('"') == std::string_view::npos) return LineRead::Line;
+    if (keepLengths_ && (lengthsKnown_ = PlainValueLengths(record, lengths_))) return LineRead::Line;
+    if (!EndsInsideQuotes(record)) return LineRead::Line;
     joined_.assign(record);
     std::string_view line;
     for (int joined = 1; joined < kMaxJoinedLines && EndsInsideQuotes(joined_); ++joined) {

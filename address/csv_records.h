@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "address/address_record.h"
 #include "core/file_parts.h"
 #include "core/line_file.h"
 
@@ -26,6 +28,14 @@ public:
     // Calls see(line) for each line as it is read, before the record it is part of is given
     // out: for a check of the lines made in the same reading.
     void SeeEachLine(std::function<void(std::string_view line)> see) { see_ = std::move(see); }
+    // Finds the lengths of a record's values (PlainValueLengths) where it looks at the record's
+    // quotes anyway, for a reader that needs no more of the values; see PlainLengths.
+    void KeepPlainLengths(bool keep = true) { keepLengths_ = keep; }
+    // The lengths for the record last given out, when they were found; nullptr otherwise.
+    const std::array<std::uint32_t, kAddressFieldCount>* PlainLengths() const
+    {
+        return lengthsKnown_ ? &lengths_ : nullptr;
+    }
     // The view stays valid until the next call.
     LineRead Next(std::string_view& record);
     // The line of the file the last record started on, counted from 1.
@@ -42,6 +52,8 @@ private:
     static constexpr int kMaxJoinedLines = 20;
     LineReader lines_;
     std::function<void(std::string_view)> see_;
+    bool keepLengths_ = false, lengthsKnown_ = false;
+    std::array<std::uint32_t, kAddressFieldCount> lengths_{};
     std::string joined_;
     std::int64_t nextLine_ = 1;
     std::int64_t firstLine_ = 0;
