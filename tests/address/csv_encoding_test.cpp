@@ -245,3 +245,40 @@ TEST_F(CsvEncodingTest, ALargeFileIsCheckedAsAWhole)
         EXPECT_EQ(check.unencodable, expected.unencodable);
     }
 }
+
+// Values too long for their slots are listed before anything is written, whether the list
+// comes with the encoding check (a CP932 file in the own columns) or from a reading of its own
+// (a UTF-8 file); stopping there writes nothing, going on cuts the values at their slots.
+TEST_F(CsvEncodingTest, ValuesTooLongAreListedInEitherEncodingBeforeAnythingIsWritten)
+{
+    ASSERT_TRUE(file.Open("JYUSHO.DAT"));
+    const std::string name = "山田" + std::string(60, 'x');
+    const std::string lines = "\"1\",\"\",\"短い\"\r\n\"2\",\"\",\"" + name + "\"\r\n";
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "CP932");
+        WriteBytes("IN.CSV", utf8 ? lines : EncodeCp932(lines));
+        const std::vector<DialogAnswer> asked =
+            utf8 ? std::vector{DialogAnswer::Ok, DialogAnswer::Yes} : std::vector{DialogAnswer::Ok};
+        world.dialogs.messages.clear();
+        world.dialogs.answers.assign(asked.begin(), asked.end());
+        world.dialogs.answers.push_back(DialogAnswer::Cancel);
+        const std::int32_t before = file.RecordCount();
+        ImportCsvFile(book, "IN.CSV");
+        ASSERT_EQ(world.dialogs.messages.size(), asked.size() + 1);
+        const std::string& list = world.dialogs.messages.back().text;
+        EXPECT_NE(list.find("欄に入りきらない"), std::string::npos) << list;
+        EXPECT_NE(list.find("2行目"), std::string::npos) << list;
+        EXPECT_EQ(list.find("1行目"), std::string::npos) << list;
+        EXPECT_EQ(file.RecordCount(), before);
+
+        world.dialogs.messages.clear();
+        world.dialogs.answers.assign(asked.begin(), asked.end());
+        world.dialogs.answers.push_back(DialogAnswer::Ok);
+        world.dialogs.answers.push_back(DialogAnswer::Ok);
+        ImportCsvFile(book, "IN.CSV");
+        ASSERT_EQ(file.RecordCount(), before + 2);
+        EXPECT_EQ(NameOf(file, before + 1), "短い");
+        EXPECT_EQ(NameOf(file, before + 2), "山田" + std::string(36, 'x'));
+        EXPECT_NE(world.dialogs.messages.back().text.find("2行を読み、2件追加しました。"), std::string::npos);
+    }
+}
