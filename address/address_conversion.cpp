@@ -121,10 +121,7 @@ void ImportCsvFile(AddressBook& book, const std::string& target, const ProgressF
     const auto layout = AskLayout(target, *encoding, askLayout);
     if (!layout) return;
     const CsvLayout* columns = *layout ? &**layout : nullptr;
-    // Read as CP932 in the own columns, the encoding check has found the fit already.
-    const CsvFitCheck fit = *encoding == CsvEncoding::Cp932 && !columns && check.cp932Fit
-                                ? *check.cp932Fit
-                                : CheckCsvFit(target, *encoding, columns);
+    const CsvFitCheck fit = CheckCsvFit(target, *encoding, columns, check);
     // A file without a single value (empty, or only a byte order mark) adds nothing.
     if (fit.withValues == 0 && !fit.readFailed) return;
     if (fit.overlong > 0) {

@@ -1,15 +1,3 @@
-#include <chrono>
-#include <array>
-#include <functional>
-#include <cstdio>
-#include <sched.h>
-#include <unistd.h>
-#include <chrono>
-#include <array>
-#include <functional>
-#include <cstdio>
-#include <sched.h>
-#include <unistd.h>
 #include "address/csv_encoding.h"
 
 #include <algorithm>
@@ -120,20 +108,13 @@ CsvEncodingCheck CheckCsvEncodingInParts(const std::string& path, int parts, int
     // one's findings are counted on after those before it.
     std::vector<PartCheck> checks(split.size());
     std::vector<std::optional<CsvPartFit>> fits(split.size());
-    static auto T0 = std::chrono::steady_clock::now();
-    auto ms = [&]{ return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count(); };
-    std::vector<std::array<double,4>> when(split.size());
-    double startAll = ms();
     ReadSideBySide(split.size(), threads, [&](size_t i) {
-        when[i][0] = ms(); when[i][2] = sched_getcpu(); when[i][3] = gettid();
-        struct End { std::function<void()> f; ~End(){ f(); } } end{[&, i]{ when[i][1] = ms(); }};
         checks[i].fileStart = i == 0;
         fits[i].emplace(CsvEncoding::Cp932, nullptr, i == 0);
         std::optional<CsvRecordReader> reader;
         OpenCsvPart(reader, file, split[i]);
         checks[i].Read(*reader, fits[i]);
     });
-    if (getenv("PARTS")) { fprintf(stderr, "start %.2f\n", startAll); for (auto& w : when) fprintf(stderr, "  tid %.0f cpu%2.0f %.2f-%.2f %.2f\n", w[3], w[2], w[0], w[1], w[1]-w[0]); fprintf(stderr, "end %.2f\n", ms()); }
     PartCheck& first = checks[0];
     for (size_t i = 1; i < checks.size(); ++i) first.Join(checks[i]);
     check.readFailed = first.readFailed;

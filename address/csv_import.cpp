@@ -63,3 +63,10 @@ CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const 
     const long long size = FileSize(csvPath);
     return CheckCsvFitInParts(csvPath, encoding, layout, PartsFor(size), ThreadsFor(size));
 }
+
+CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout,
+                        const CsvEncodingCheck& checked)
+{
+    if (encoding == CsvEncoding::Cp932 && !layout && checked.cp932Fit) return *checked.cp932Fit;
+    return CheckCsvFit(csvPath, encoding, layout);
+}

@@ -25,6 +25,10 @@ CsvPreview PreviewCsv(const std::string& csvPath, CsvEncoding encoding, size_t m
 // What an import would not store whole (see CsvFitCheck).
 // A large file is checked in parts side by side, with the same findings as from its start.
 CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout);
+// The same, taken from the encoding check where it found it (a CP932 file read in the own
+// columns), made otherwise.
+CsvFitCheck CheckCsvFit(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout,
+                        const CsvEncodingCheck& checked);
 // The same in at most the given number of parts (1: from the start only), on at most
 // `threads` threads.
 CsvFitCheck CheckCsvFitInParts(const std::string& csvPath, CsvEncoding encoding, const CsvLayout* layout,

@@ -290,41 +290,56 @@ void ParseCsvLineViews(std::string_view line, RawFieldViews& values, std::string
 
 namespace {
 
-// For a line whose every quote opens a value (at the start or after a comma) or closes one
-// (before a comma or at the end), or is one of a doubled pair inside a quoted value, as the
-// usual quoted line: there the quotes take turns opening and closing (a doubled quote closes
-// and opens again), so an odd number of them leaves the last value open. nullopt for any
-// other line (a quote inside a bare value, text after a closing quote), which needs the walk.
-std::optional<bool> EndsInsidePlainQuotes(std::string_view line)
-{
-    bool inside = false;      // an odd number of quotes before the block
-    bool openAfter = true;    // the byte before the block is a comma or a quote, or the line starts
-    bool closedLast = false;  // the byte before the block is a closing quote
-    for (size_t base = 0; base < line.size(); base += 64) {
-        std::uint64_t quotes, commas;
+// The quotes of a line as the usual quoted line has them: each opens a value (at the start or
+// after a comma) or closes one (before a comma or at the end), or is one of a doubled pair
+// inside a quoted value. There the quotes take turns opening and closing (a doubled quote
+// closes and opens again), so an odd number of them leaves the last value open. The line is
+// walked 64 bytes at a time.
+class PlainQuoteWalk {
+public:
+    // The 64 bytes of the line from base: its quotes and commas (not the line's end) as bits,
+    // and in odd a bit for each byte with an odd number of the line's quotes up to and with it.
+    // False for a block that breaks the pattern (a quote inside a bare value, text after a
+    // closing quote): the line needs a walk value by value.
+    bool Next(std::string_view line, size_t base, std::uint64_t& quotes, std::uint64_t& commas,
+              std::uint64_t& odd)
+    {
         SeparatorBits(line, base, quotes, commas);
         // The line's end ends a value as a comma does.
-        if (line.size() - base < 64) commas |= std::uint64_t{1} << (line.size() - base);
-        const std::uint64_t separators = quotes | commas;
-        if (closedLast && (separators & 1) == 0) return std::nullopt;
-        // Bit i: an odd number of quotes up to and with byte i.
-        std::uint64_t odd = quotes;
+        std::uint64_t separators = quotes | commas;
+        if (line.size() - base < 64) separators |= std::uint64_t{1} << (line.size() - base);
+        if (closedLast_ && (separators & 1) == 0) return false;
+        odd = quotes;
         for (int shift = 1; shift < 64; shift *= 2) odd ^= odd << shift;
-        if (inside) odd = ~odd;
+        if (inside_) odd = ~odd;
         const std::uint64_t oddBefore = odd ^ quotes;
         const std::uint64_t opening = quotes & ~oddBefore, closing = quotes & oddBefore;
-        if ((opening & ~((separators << 1) | std::uint64_t{openAfter})) != 0) return std::nullopt;
-        if (((closing << 1) & ~separators) != 0) return std::nullopt;
-        closedLast = (closing >> 63) != 0;
-        openAfter = (separators >> 63) != 0;
-        inside = (odd >> 63) != 0;
+        if ((opening & ~((separators << 1) | std::uint64_t{openAfter_})) != 0) return false;
+        if (((closing << 1) & ~separators) != 0) return false;
+        closedLast_ = (closing >> 63) != 0;
+        openAfter_ = (separators >> 63) != 0;
+        inside_ = (odd >> 63) != 0;
+        return true;
     }
-    return inside;
+    // An odd number of quotes so far: a value is open.
+    bool Inside() const { return inside_; }
+
+private:
+    bool inside_ = false;      // an odd number of quotes before the block
+    bool openAfter_ = true;    // the byte before the block is a comma or a quote, or the line starts
+    bool closedLast_ = false;  // the byte before the block is a closing quote
+};
+
+// Whether a line of plain quotes (see PlainQuoteWalk) ends inside a quoted value; nullopt for
+// any other line, which needs the walk.
+std::optional<bool> EndsInsidePlainQuotes(std::string_view line)
+{
+    PlainQuoteWalk walk;
+    std::uint64_t quotes, commas, odd;
+    for (size_t base = 0; base < line.size(); base += 64)
+        if (!walk.Next(line, base, quotes, commas, odd)) return std::nullopt;
+    return walk.Inside();
 }
-
-}  // namespace
-
-namespace {
 
 // The set bits of a value's quotes: most often none or two, so a bit at a time beats the
 // library's count where the processor is not known to count bits itself.
@@ -343,7 +358,7 @@ bool PlainValueLengths(std::string_view line, std::array<std::uint32_t, kAddress
     size_t count = 0;        // values told so far
     size_t start = 0;        // where the next value starts
     std::uint32_t held = 0;  // quotes of that value in the blocks before this one
-    bool inside = false, openAfter = true, closedLast = false;  // as in EndsInsidePlainQuotes
+    PlainQuoteWalk walk;
     const auto tell = [&](size_t end, std::uint32_t quotes) {
         // A quoted value loses its two quotes and one of each doubled pair; a bare one has none.
         const auto span = static_cast<std::uint32_t>(end - start);
@@ -353,25 +368,11 @@ bool PlainValueLengths(std::string_view line, std::array<std::uint32_t, kAddress
     // The whole line is looked at, also past the last value kept, so that a true says the
     // line ends outside quotes.
     for (size_t base = 0; base < line.size(); base += 64) {
-        std::uint64_t quotes, commas;
-        SeparatorBits(line, base, quotes, commas);
-        const std::uint64_t ends = commas;
-        if (line.size() - base < 64) commas |= std::uint64_t{1} << (line.size() - base);
-        const std::uint64_t separators = quotes | commas;
-        if (closedLast && (separators & 1) == 0) return false;
-        std::uint64_t odd = quotes;
-        for (int shift = 1; shift < 64; shift *= 2) odd ^= odd << shift;
-        if (inside) odd = ~odd;
-        const std::uint64_t oddBefore = odd ^ quotes;
-        const std::uint64_t opening = quotes & ~oddBefore, closing = quotes & oddBefore;
-        if ((opening & ~((separators << 1) | std::uint64_t{openAfter})) != 0) return false;
-        if (((closing << 1) & ~separators) != 0) return false;
-        closedLast = (closing >> 63) != 0;
-        openAfter = (separators >> 63) != 0;
-        inside = (odd >> 63) != 0;
+        std::uint64_t quotes, commas, odd;
+        if (!walk.Next(line, base, quotes, commas, odd)) return false;
         // The commas outside quotes end the values.
         size_t from = 0;  // bit of the block where the current value's quotes are counted from
-        for (std::uint64_t outside = ends & ~odd; outside != 0 && count < lengths.size(); outside &= outside - 1) {
+        for (std::uint64_t outside = commas & ~odd; outside != 0 && count < lengths.size(); outside &= outside - 1) {
             const auto bit = static_cast<size_t>(std::countr_zero(outside));
             const std::uint64_t between = (quotes >> from) & ((std::uint64_t{1} << (bit - from)) - 1);
             tell(base + bit, held + FewBits(between));
@@ -380,7 +381,7 @@ bool PlainValueLengths(std::string_view line, std::array<std::uint32_t, kAddress
         }
         if (from < 64) held += FewBits(quotes >> from);
     }
-    if (inside) return false;
+    if (walk.Inside()) return false;
     if (count < lengths.size()) tell(line.size(), held);
     return true;
 }

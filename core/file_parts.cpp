@@ -52,21 +52,21 @@ int PartsFor(long long size)
     return size >= kSplitSize ? ThreadsFor(size) * kPartsPerThread : 1;
 }
 
-std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts)
+namespace {
+
+// Up to `parts` parts of an open file of `size` bytes: the first from 0, each further one after
+// the first line feed from its share of the file on, where there is one near it.
+std::vector<FilePart> SplitAtLines(int fd, long long size, int parts)
 {
     std::vector<long long> starts = {0};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0) {
-        std::vector<char> bytes(64 << 10);
-        for (int part = 1; part < parts; ++part) {
-            const long long from = size / parts * part;
-            const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(from));
-            const std::string_view near(bytes.data(), n > 0 ? static_cast<size_t>(n) : 0);
-            const size_t feed = near.find('\n');
-            if (feed != std::string_view::npos && from + static_cast<long long>(feed) + 1 > starts.back())
-                starts.push_back(from + static_cast<long long>(feed) + 1);
-        }
-        ::close(fd);
+    std::vector<char> bytes(64 << 10);
+    for (int part = 1; part < parts; ++part) {
+        const long long from = size / parts * part;
+        const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(from));
+        const std::string_view near(bytes.data(), n > 0 ? static_cast<size_t>(n) : 0);
+        const size_t feed = near.find('\n');
+        if (feed != std::string_view::npos && from + static_cast<long long>(feed) + 1 > starts.back())
+            starts.push_back(from + static_cast<long long>(feed) + 1);
     }
     std::vector<FilePart> split;
     for (size_t i = 0; i < starts.size(); ++i)
@@ -75,11 +75,14 @@ std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int 
     return split;
 }
 
+}  // namespace
+
 FileInParts::FileInParts(const std::string& path, int parts) : path_(path)
 {
     long long size = 0;
     fd_ = OpenPlainFile(path, size);
-    if (fd_ >= 0) split_ = parts > 1 ? SplitAtLines(path, size, parts) : std::vector<FilePart>(1);
+    // The parts of the file opened, not of whatever the name leads to by then.
+    if (fd_ >= 0) split_ = parts > 1 ? SplitAtLines(fd_, size, parts) : std::vector<FilePart>(1);
 }
 
 FileInParts::~FileInParts()

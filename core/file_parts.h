@@ -32,12 +32,9 @@ struct FilePart {
     long long to = 0;
 };
 
-// Up to `parts` parts of a file of `size` bytes: the first from 0, each further one after the
-// first line feed from its share of the file on, where there is one near it.
-std::vector<FilePart> SplitAtLines(const std::string& path, long long size, int parts);
-
-// A file to be read in parts side by side, split at lines and opened once: the parts are read
-// from the one open file (with pread), each by a thread of its own.
+// A file to be read in parts side by side, opened once and split at lines: the first part
+// from 0, each further one after the first line feed from its share of the file on, where there
+// is one near it. The parts are read from the one open file (with pread).
 class FileInParts {
 public:
     FileInParts(const std::string& path, int parts);

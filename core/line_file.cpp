@@ -375,12 +375,12 @@ bool LineReader::Fill()
         if (!buffer_ && spare.capacity >= capacity) {
             buffer_ = std::move(spare.bytes);
             capacity_ = std::exchange(spare.capacity, 0);
-            return Fill();
+        } else {
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
+            buffer_ = std::move(grown);
+            capacity_ = capacity;
         }
-        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-        if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
-        buffer_ = std::move(grown);
-        capacity_ = capacity;
     }
     const size_t wanted = left_ < 0 ? blockSize_ : std::min(blockSize_, static_cast<size_t>(left_));
     const ssize_t n = wanted == 0 ? 0

@@ -68,8 +68,7 @@ int Import(const std::string& csv, const std::string& dat)
     const CsvEncodingCheck check = CheckCsvEncoding(csv);
     if (!check.opened || check.readFailed) return 1;
     const CsvEncoding encoding = check.looksUtf8 ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
-    const CsvFitCheck fit = encoding == CsvEncoding::Cp932 && check.cp932Fit ? *check.cp932Fit
-                                                                             : CheckCsvFit(csv, encoding, nullptr);
+    const CsvFitCheck fit = CheckCsvFit(csv, encoding, nullptr, check);
     if (fit.readFailed || fit.withValues == 0) return 1;
     const BatchResult result = ImportCsv(file, csv, {}, encoding);
     return result.writeFailed || result.records == 0 ? 1 : 0;

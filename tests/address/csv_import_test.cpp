@@ -4,7 +4,6 @@
 #include "address/csv_import.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
