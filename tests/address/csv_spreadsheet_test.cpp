@@ -237,3 +237,27 @@ TEST_F(CsvSpreadsheetTest, QuotedValuesGoOnOverLineEnds)
     while (reader.Next(record) == LineRead::Line) ++count;
     EXPECT_EQ(count, 12);
 }
+
+// The same spreadsheet saved as Shift-JIS with CR LF, cells with line breaks and all: what the
+// encoding check finds on the way about the values that do not fit is what the fit check finds
+// reading the file from its start, however many parts it is read in.
+TEST_F(CsvSpreadsheetTest, TheEncodingChecksFitOfAShiftJisSpreadsheetIsTheFitChecks)
+{
+    std::string crlf;
+    for (const char c : DecodeCp932(EncodeCp932(ReadBytes(DataPath("csv/spreadsheet_utf8.csv")))))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    WriteBytes("IN.CSV", EncodeCp932(crlf));
+    const CsvFitCheck expected = CheckCsvFitInParts("IN.CSV", CsvEncoding::Cp932, nullptr, 1, 1);
+    ASSERT_GT(expected.records, 2);
+    for (const int parts : {1, 2, 3, 5}) {
+        SCOPED_TRACE("parts " + std::to_string(parts));
+        const CsvEncodingCheck check = CheckCsvEncodingInParts("IN.CSV", parts, parts);
+        EXPECT_FALSE(check.looksUtf8);
+        ASSERT_TRUE(check.cp932Fit.has_value());
+        EXPECT_EQ(check.cp932Fit->records, expected.records);
+        EXPECT_EQ(check.cp932Fit->withValues, expected.withValues);
+        EXPECT_EQ(check.cp932Fit->overlong, expected.overlong);
+        EXPECT_EQ(check.cp932Fit->shown, expected.shown);
+        EXPECT_FALSE(check.cp932Fit->readFailed);
+    }
+}
